@@ -1,0 +1,21 @@
+// Files and folders for names that come from data: "\" becomes "/" and letter case is forgiven.
+#pragma once
+
+#include <cstdio>
+
+// Windows finds files without regard to letter case and Linux does not. files_resolve turns a path into
+// the name that exists on disk: each part that does not exist as written is matched without regard to
+// case in its folder. A part that matches nothing is kept as written (so new files can be created).
+// Backslashes become "/". Result: 1 when the whole path exists, 0 otherwise (out still holds the best
+// name); -1 when out is too small.
+int files_resolve(const char *path, char *out, int size);
+void files_fix_slashes(char *path);                   // every "\" becomes "/"
+
+FILE *files_open(const char *path, const char *mode); // through files_resolve; null on failure
+int files_exists(const char *path);                   // a file (not a folder) that can be opened for reading
+int files_dir_exists(const char *path);
+int files_delete(const char *path);                   // 1 on success
+int files_mkdir(const char *path);                    // 1 on success or when it already exists as a folder
+int files_rmdir(const char *path);                    // empty folders only; 1 on success
+int files_current_dir(char *out, int size);           // the working directory; 1 on success
+int files_program_file(char *out, int size);          // full name of the running program; 1 on success

@@ -1,0 +1,104 @@
+// Message boxes: error, warning, information and questions.
+#include "platform/msgbox.h"
+
+#include <QApplication>  // made on demand when a program shows a box before its windows exist
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static msgbox_hook msgbox_current_hook;
+static int msgbox_argc = 1;
+static char msgbox_arg0[] = "game";
+static char *msgbox_argv[] = {msgbox_arg0, nullptr};
+
+void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
+
+// Qt aborts without a display, and an offscreen box could never be answered: both count as headless.
+static bool msgbox_headless(void) {
+  const char *qpa = getenv("QT_QPA_PLATFORM");
+  const char *display = getenv("DISPLAY");
+  const char *wayland = getenv("WAYLAND_DISPLAY");
+  if (qpa && *qpa) {
+    if (!strncmp(qpa, "offscreen", 9) || !strncmp(qpa, "minimal", 7)) return true;
+  } else if ((!display || !*display) && (!wayland || !*wayland)) {
+    return true;
+  }
+  if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    QString name = QGuiApplication::platformName();
+    if (name == "offscreen" || name == "minimal") return true;
+  }
+  return false;
+}
+
+static const char *msgbox_kind(int icon) {
+  switch (icon) {
+    case MSGBOX_WARNING: return "warning";
+    case MSGBOX_INFO: return "info";
+    case MSGBOX_QUESTION: return "question";
+    default: return "error";
+  }
+}
+
+int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
+  if (!caption) caption = "Error";
+  if (!text) text = "";
+  if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
+  if (msgbox_headless()) {
+    fprintf(stderr, "[%s] %s: %s\n", msgbox_kind(icon), caption, text);
+    fflush(stderr);
+    return default_result;
+  }
+  if (!QCoreApplication::instance()) new QApplication(msgbox_argc, msgbox_argv);
+
+  QMessageBox box(static_cast<QWidget *>(owner));
+  box.setWindowTitle(QString::fromLocal8Bit(caption));
+  box.setText(QString::fromLocal8Bit(text));
+  switch (icon) {
+    case MSGBOX_WARNING: box.setIcon(QMessageBox::Warning); break;
+    case MSGBOX_INFO: box.setIcon(QMessageBox::Information); break;
+    case MSGBOX_QUESTION: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::Critical); break;
+  }
+  QMessageBox::StandardButtons set;
+  QMessageBox::StandardButton first;
+  switch (buttons) {
+    case MSGBOX_BTN_OKCANCEL: set = QMessageBox::Ok | QMessageBox::Cancel; first = QMessageBox::Ok; break;
+    case MSGBOX_BTN_YESNO: set = QMessageBox::Yes | QMessageBox::No; first = QMessageBox::Yes; break;
+    case MSGBOX_BTN_YESNOCANCEL:
+      set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      first = QMessageBox::Yes;
+      break;
+    default: set = QMessageBox::Ok; first = QMessageBox::Ok; break;
+  }
+  box.setStandardButtons(set);
+  box.setDefaultButton(first);
+  if (!owner) box.setWindowModality(Qt::ApplicationModal);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MSGBOX_OK;
+    case QMessageBox::Yes: return MSGBOX_YES;
+    case QMessageBox::No: return MSGBOX_NO;
+    case QMessageBox::Cancel: return MSGBOX_CANCEL;
+    default:
+      // Closed with the window's close button: the answer a Cancel or the only button would give.
+      if (buttons == MSGBOX_BTN_YESNO) return MSGBOX_NO;
+      return buttons == MSGBOX_BTN_OK ? MSGBOX_OK : MSGBOX_CANCEL;
+  }
+}
+
+void msgbox_error(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+
+void msgbox_warning(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_WARNING, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+
+void msgbox_info(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_INFO, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+
+int msgbox_question(void *owner, const char *caption, const char *text) {
+  return msgbox_show(owner, caption, text, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO);
+}
