@@ -1,0 +1,257 @@
+// The screen buffer's memory, the device that draws text and lines into it, and its copy on the window.
+#include "platform/surface.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRegion>
+#include <QString>
+#include <QTransform>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/surface_view.h"
+
+struct surface_font {
+  QFont font;
+};
+
+static uint8_t *pixels;         // bottom row first
+static int buffer_width;
+static int buffer_height;
+static int buffer_row_size;
+static QImage *device_image;    // over the buffer memory, upside down
+static QPainter *device;        // flipped, so callers draw top-down
+static QImage shown;            // top-down copy of what the window shows
+static QWidget *view;
+static bool serving_paint;
+static bool presenting;
+
+// ---- Buffer memory ----------------------------------------------------------------------------------
+
+int surface_buffer_create(int width, int height, int row_size) {
+  surface_buffer_destroy();
+  if (width <= 0 || height <= 0 || row_size < width * 3)
+    return 0;
+  pixels = static_cast<uint8_t *>(calloc((size_t)row_size * height, 1));
+  if (!pixels)
+    return 0;
+  buffer_width = width;
+  buffer_height = height;
+  buffer_row_size = row_size;
+  shown = QImage(width, height, QImage::Format_RGB32);
+  shown.fill(0xFF000000u);
+  device_image = new QImage(pixels, width, height, row_size, QImage::Format_BGR888);
+  device = new QPainter(device_image);
+  device->setTransform(QTransform(1, 0, 0, -1, 0, height));
+  device->setBackgroundMode(Qt::TransparentMode);
+  device->setBrush(Qt::NoBrush);
+  device->setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  return 1;
+}
+
+uint8_t *surface_buffer_pixels(void) {
+  return pixels;
+}
+
+void surface_buffer_destroy(void) {
+  if (device) {
+    device->end();   // pending drawing reaches the memory before it goes
+    delete device;
+    device = nullptr;
+  }
+  delete device_image;
+  device_image = nullptr;
+  free(pixels);
+  pixels = nullptr;
+  shown = QImage();
+  buffer_width = buffer_height = buffer_row_size = 0;
+}
+
+// ---- Presentation -----------------------------------------------------------------------------------
+
+static QRect copy_rect(const int32_t *ltrb) {
+  QRect rect = QRect(QPoint(ltrb[0], ltrb[1]), QPoint(ltrb[2] - 1, ltrb[3] - 1))
+                   .intersected(QRect(0, 0, buffer_width, buffer_height));
+  for (int y = rect.top(); y <= rect.bottom(); y++) {
+    const uint8_t *src = pixels + (long)(buffer_height - 1 - y) * buffer_row_size + rect.left() * 3;
+    QRgb *dst = reinterpret_cast<QRgb *>(shown.scanLine(y)) + rect.left();
+    for (int x = 0; x < rect.width(); x++, src += 3)
+      dst[x] = 0xFF000000u | (uint32_t)src[2] << 16 | (uint32_t)src[1] << 8 | src[0];
+  }
+  return rect;
+}
+
+void surface_present(const int32_t *ltrb, int count, int one_by_one) {
+  if (!pixels || count <= 0)
+    return;
+  // The device paints straight into the buffer memory, so nothing is pending here.
+  QRegion all;
+  presenting = true;
+  for (int i = 0; i < count; i++) {
+    QRect rect = copy_rect(ltrb + 4 * i);
+    if (rect.isEmpty())
+      continue;
+    if (view && !serving_paint && one_by_one)
+      view->repaint(rect);
+    else
+      all += rect;
+  }
+  if (view && !serving_paint && !all.isEmpty())
+    view->repaint(all);
+  presenting = false;
+}
+
+void surface_view_attach(QWidget *widget) {
+  view = widget;
+}
+
+void surface_view_paint(QPainter &painter, const QRegion &region) {
+  if (shown.isNull())
+    return;
+  for (const QRect &rect : region)
+    painter.drawImage(rect.topLeft(), shown, rect);
+}
+
+void surface_view_serving_paint(bool serving) {
+  serving_paint = serving;
+}
+
+bool surface_view_presenting(void) {
+  return presenting;
+}
+
+// ---- The device ---------------------------------------------------------------------------------------
+
+static QString text_of(const char *text) {
+  QString decoded = QString::fromUtf8(text);
+  if (decoded.contains(QChar::ReplacementCharacter))
+    return QString::fromLatin1(text);
+  return decoded;
+}
+
+static QColor colour_of(int32_t rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+surface_font *surface_font_create(int char_height, int bold, int italic, int underline, int family,
+                                  int charset, const char *face) {
+  (void)charset;   // the glyphs come from Unicode text, whatever the language's character set
+  surface_font *font = new surface_font;
+  if (face && *face)
+    font->font.setFamily(QString::fromUtf8(face));
+  QFont::StyleHint hint = QFont::AnyStyle;
+  switch (family) {
+    case 8: hint = QFont::Decorative; break;
+    case 16: hint = QFont::TypeWriter; break;
+    case 32: hint = QFont::Serif; break;
+    case 64: hint = QFont::Cursive; break;
+    case 128: hint = QFont::SansSerif; break;
+  }
+  font->font.setStyleHint(hint);
+  if (!(face && *face) && hint == QFont::SansSerif)
+    font->font.setFamily(QStringLiteral("DejaVu Sans"));
+  font->font.setPixelSize(char_height > 0 ? char_height : 11);
+  font->font.setBold(bold != 0);
+  font->font.setItalic(italic != 0);
+  font->font.setUnderline(underline != 0);
+  return font;
+}
+
+void surface_font_delete(surface_font *font) {
+  delete font;
+}
+
+void surface_font_metrics(const surface_font *font, int *height, int *ascent, int *external_leading) {
+  QFontMetrics metrics(font->font);
+  *height = metrics.height();
+  *ascent = metrics.ascent();
+  *external_leading = metrics.leading() > 0 ? metrics.leading() : 0;
+}
+
+static int text_flags(int wrap_width, int align) {
+  int flags = Qt::TextShowMnemonic | Qt::AlignTop;
+  if (wrap_width <= 0)
+    return flags | Qt::AlignLeft;
+  flags |= Qt::TextWordWrap;
+  return flags | (align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+static QRect text_box(int x, int y, int wrap_width) {
+  return QRect(x, y, wrap_width > 0 ? wrap_width : 1 << 20, 1 << 20);
+}
+
+int surface_text(const surface_font *font, const char *text, int x, int y, int wrap_width, int align,
+                 int32_t colour) {
+  if (!device || !font || !text || !*text)
+    return 0;
+  device->save();
+  device->setFont(font->font);
+  device->setPen(colour_of(colour));
+  QRect used;
+  device->drawText(text_box(x, y, wrap_width), text_flags(wrap_width, align), text_of(text), &used);
+  device->restore();
+  return used.height();
+}
+
+void surface_text_size(const surface_font *font, const char *text, int wrap_width, int align, int *width,
+                       int *height) {
+  *width = *height = 0;
+  if (!font || !text || !*text)
+    return;
+  QFontMetrics metrics(font->font);
+  QRect used = metrics.boundingRect(text_box(0, 0, wrap_width), text_flags(wrap_width, align), text_of(text));
+  *width = used.width();
+  *height = used.height();
+}
+
+void surface_set_clip(int x, int y, int w, int h) {
+  if (!device)
+    return;
+  if (w <= 0 || h <= 0)
+    device->setClipping(false);
+  else
+    device->setClipRect(QRect(x, y, w, h));
+}
+
+void surface_set_pen(int style, int32_t colour) {
+  if (!device)
+    return;
+  if (colour == -1) {
+    device->setPen(Qt::NoPen);
+    return;
+  }
+  Qt::PenStyle pen_style = style == 1 ? Qt::DashLine : style == 2 ? Qt::DotLine : Qt::SolidLine;
+  device->setPen(QPen(colour_of(colour), 0, pen_style, Qt::FlatCap, Qt::MiterJoin));
+}
+
+// Strokes sit on pixel centres: there the flip maps row y onto memory row height - 1 - y exactly.
+static void stroke_transform(bool on) {
+  device->setTransform(QTransform(1, 0, 0, -1, 0, on ? buffer_height - 1 : buffer_height));
+}
+
+void surface_line(int x0, int y0, int x1, int y1) {
+  if (!device)
+    return;
+  stroke_transform(true);
+  // Both end points belong to the line, whichever way the rasteriser leans.
+  device->drawLine(QPoint(x0, y0), QPoint(x1, y1));
+  device->drawPoint(QPoint(x0, y0));
+  device->drawPoint(QPoint(x1, y1));
+  stroke_transform(false);
+}
+
+void surface_rect(int x, int y, int w, int h) {
+  if (!device || w <= 0 || h <= 0)
+    return;
+  // Four strokes rather than the painter's outline, which leaves a corner out once flipped.
+  int right = x + w - 1, bottom = y + h - 1;
+  surface_line(x, y, right, y);
+  surface_line(right, y, right, bottom);
+  surface_line(right, bottom, x, bottom);
+  surface_line(x, bottom, x, y);
+}
