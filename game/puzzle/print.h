@@ -1,0 +1,33 @@
+// Print: the finished picture on paper after a page setup, laid out centred with its middle a third down the page.
+#pragma once
+
+// Text of the notice when the setup's picture can no longer be loaded; nothing is printed.
+#define PRINT_NO_PICTURE_TEXT "The picture could not be loaded."
+
+// The picture's place on the page: left, top, width and height in device pixels.
+struct print_rect {
+  int x, y, w, h;
+};
+
+// The Print button: loads the setup's `image` at its full stored size, asks for the page setup (the
+// remembered margins), shows a preview of the page and prints it as a document named after the game.
+// When the picture can no longer be loaded it shows a notice saying so and prints nothing.
+void print_picture(void);
+
+// Where notices go (the play room's notice window); null restores the default, a message box.
+typedef void (*print_notice_fn)(const char *text);
+void print_set_notice(print_notice_fn notice);
+
+// The page layout rule. area: left, top, right, bottom in device pixels (right and bottom exclusive); dpi of
+// the device across and down; the picture's size in pixels. The picture fills the area's width keeping its
+// proportions on the device (or its height when it would be too tall), is centred across, and its middle
+// sits one third down the area, never above the area's top.
+void print_layout(const int area[4], int dpi_x, int dpi_y, int picture_w, int picture_h, print_rect *out);
+
+// The remembered margins (left, top, right, bottom) in the page setup's unit: thousandths of an inch, or
+// hundredths of a millimetre when the locale measures in metric (print_metric). 1000 each at start.
+void print_margins(int margins[4]);
+int print_metric(void);
+// Back to the state of program start: margins 1000 and the metric flag from the locale (metric < 0) or
+// as given (0 or 1, for tests).
+void print_reset(int metric);
