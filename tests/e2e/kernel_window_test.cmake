@@ -1,5 +1,5 @@
 # The game's framed window under a real X server: size, place, title, log lines, closing by its button.
-if(TARGET game)
+if(TARGET game AND TARGET pixolan AND TARGET data_pack)
   add_test(NAME kernel_window_test
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh
                    ${CMAKE_CURRENT_SOURCE_DIR}/kernel_window_test.sh $<TARGET_FILE:game> ${SUITE_SCREENSHOT_DIR})

@@ -13,8 +13,13 @@ export QT_QPA_PLATFORM=xcb
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-setup() {   # folder, kind, name
+game_dir=$(dirname "$game")
+sample=$(cd "$(dirname "$0")/../.." && pwd)/assets/sample/sample.jpg
+
+setup() {   # folder, kind, name: a game folder as the launcher leaves it
   mkdir -p "$1"
+  cp "$game_dir/data.pck" "$game_dir/Pixolan.dll" "$1/"
+  cp "$sample" "$1/image.jpg"
   printf '[MAIN]\r\ntype=%s\r\nname=%s\r\nimage=image.jpg\r\nimage_w=800\r\nimage_h=600\r\njp_diff=3\r\njp_curve=5\r\njp_rotate=1\r\n' \
     "$2" "$3" > "$1/gsetup.ini"
 }

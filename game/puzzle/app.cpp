@@ -1,0 +1,132 @@
+// The jigsaw game as the kernel's application: its description, start-up, event hook and shutdown, in order.
+
+#include <cstring>
+
+#include "game/kernel/kernel.h"
+#include "game/kernel/media.h"
+#include "game/kernel/shell.h"
+#include "game/kernel/support.h"
+#include "game/kernel/video.h"
+#include "game/puzzle/background.h"
+#include "game/puzzle/curves.h"
+#include "game/puzzle/gsetup.h"
+#include "game/puzzle/playroom.h"
+#include "game/resources/blend.h"
+#include "game/resources/clip.h"
+#include "game/resources/codec.h"
+#include "game/resources/datapack.h"
+#include "game/resources/draw.h"
+#include "game/resources/filecache.h"
+#include "game/resources/font.h"
+#include "game/resources/lang.h"
+#include "game/resources/settings.h"
+#include "game/resources/skin.h"
+#include "game/ui/button.h"
+#include "game/ui/msgwin.h"
+#include "game/ui/shadow.h"
+#include "game/ui/window.h"
+
+enum { APP_VERSION = 126 };
+
+static const char *const skin_file = "sfiles/skin.ini";
+static const char *const lang_file = "sfiles/lang.ini";
+static const char *const config_file = "sfiles/config.ini";
+// Left behind by earlier versions of the game; removed at every end.
+static const char *const leftovers[] = {"sfiles/bmidi.mid", "sfiles/bimage.tmp", "sfiles/bimage2.tmp",
+                                        "sfiles/bdesc.tmp",  "sfiles/baddress.tmp", "sfiles/a.tmp"};
+
+static char puzzles_folder[IO_MAX_PATH];
+
+int kernel_describe(app_desc *desc) {
+  const GameSetup *setup = gsetup_get();
+  desc->title = setup ? setup->name : "";
+  desc->class_name = "TESSELONORVLITECLASS";
+  desc->flags = IOF_LDOWN | IOF_RDOWN | IOF_LUP | IOF_RUP | IOF_KEYDOWN | IOF_KEYUP;
+  desc->bpp = 24;
+  int work_w = 0, work_h = 0, extra_w = 0, extra_h = 0;
+  io_work_area(&work_w, &work_h);
+  io_frame_extra(&extra_w, &extra_h);
+  int w = work_w - extra_w, h = work_h - extra_h;
+  desc->width = w - 2 * (w / 8);
+  desc->height = h - 2 * (h / 8);
+  playroom_describe(desc->width, desc->height);
+  int value = 0;
+  desc->video_driver = io_option_int("-videodriver", &value) ? value : 1;
+  desc->frame_ms = 33;
+  desc->debug = io_option_int("-debug", &value) ? value : 0;
+  return 1;
+}
+
+static void copy_out(const char *name, const char *target) {
+  if (!dp_copy(dp_get_index(name, 1), target)) io_fatal("kernel_init: invalid copy of %s", target);
+}
+
+void kernel_init(void) {
+  io_log("%s\n", "Tesselon ORVLite");
+  io_log("Version: %i.%02i\n", APP_VERSION / 100, APP_VERSION % 100);
+  io_fbmouse_configure();
+  dp_open("data.pck");
+  blend_init(io_mem_alloc, io_mem_free);
+  playroom_read_old_screen_size();
+  if (!io_option_text("-path", puzzles_folder, sizeof puzzles_folder))
+    io_strlcpy(puzzles_folder, "puzzles", sizeof puzzles_folder);
+  io_str_replace(puzzles_folder, '\\', '/');
+  io_dir_make("sfiles");
+  copy_out("skin.ini", skin_file);
+  copy_out("english.ini", lang_file);
+  lt_load();
+  codec_init();
+  io_loadbox_show();
+  // Everything registered from here on is loaded at once, while the loading box is up.
+  cache_set_preload(1);
+  clip_init(screen.width, screen.height);
+  ge_set_blitter(img_draw);
+  ge_init(skin_file);
+  shadow_templates_init();
+  window_init();
+  io_rand_seed();
+  io_sound_reset();
+  font_init(lt_charset());
+  button_set_look(&font15, ge_colour(GE_BUTTON_TEXT_ACTIVE), ge_colour(GE_BUTTON_TEXT_INACTIVE),
+                  ge_colour(GE_BUTTON_TEXT_HOVER), ge_colour(GE_BUTTON_TEXT_SHADOW));
+  window_set_caption_style(&font12, ge_colour(GE_WINDOW_TITLE_TEXT), ge_colour(GE_WINDOW_TITLE_TEXT_SHADOW));
+  curves_load();
+  msgwin_create();
+  bg_build_strip(skin_file);
+  playroom_setup();
+  playroom_start_game();
+  io_loadbox_close();
+}
+
+void kernel_event(io_event *event) {
+  if (event->type == EV_PAINT_RECT) {
+    const io_rect *rect = (const io_rect *)event->p1;
+    clip_mark(rect->x, rect->y, rect->w, rect->h);
+    return;
+  }
+  window_route(event);
+  if (event->type == EV_FRAME) clip_flush();
+}
+
+void kernel_done(void) {
+  window_done();
+  playroom_release();
+  font_done();
+  lt_done();
+  codec_done();
+  bg_free_strip();
+  curves_free();
+  playroom_write_old_screen_size();
+  for (const char *name : leftovers) io_file_delete(name);
+  io_sound_stop();
+  io_media_done();
+  shadow_templates_done();
+  cache_done();
+  dp_done();
+  clip_done();
+  io_file_delete(skin_file);
+  io_file_delete(lang_file);
+  io_file_delete(config_file);
+  io_dir_remove("sfiles");
+}
+

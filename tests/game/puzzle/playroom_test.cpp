@@ -1,0 +1,251 @@
+// The play room: picture size rule, completion messages, stored window places, notices, completion and music.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "game/kernel/media.h"
+#include "game/puzzle/picwin.h"
+#include "game/puzzle/play.h"
+#include "game/resources/settings.h"
+#include "game/resources/textbox.h"
+#include "game/ui/button.h"
+#include "game/ui/window.h"
+#include "tests/game/puzzle/playroom_env.h"
+
+namespace {
+
+using namespace room_env;
+
+TEST(PlayroomPictureSize, FitsTheBoxAtMostTwiceAndAtLeastFortyHigh) {
+  struct Case {
+    int mw, mh, w, h, want_w, want_h;
+  } cases[] = {
+      {600, 400, 100, 50, 200, 100},    // enlarged, but not past twice its size
+      {600, 400, 1000, 20, 600, 40},    // 600 x 12 first, then the short side grows to 40
+      {600, 400, 800, 600, 533, 400},   // reduced to fill the box
+      {600, 400, 300, 200, 600, 400},   // exactly twice
+      {600, 400, 1000, 1, 600, 40},     // a side truncated to nothing still grows, without dividing by zero
+      {30, 30, 100, 100, 30, 30},       // a box smaller than 40 caps the growth
+  };
+  for (const Case &c : cases) {
+    int w = c.w, h = c.h;
+    playroom_picture_size(c.mw, c.mh, &w, &h);
+    EXPECT_EQ(w, c.want_w) << c.w << "x" << c.h << " in " << c.mw << "x" << c.mh;
+    EXPECT_EQ(h, c.want_h) << c.w << "x" << c.h << " in " << c.mw << "x" << c.mh;
+  }
+}
+
+TEST(PlayroomCompletionMessage, TimeTextSeparatorAndPlaceholder) {
+  struct Case {
+    int show_time, seconds;
+    const char *text;
+    int placeholder;
+    const char *want;
+  } cases[] = {
+      {1, 75, "Bravo!", 0, "CONGRATULATIONS!\nYou have solved the puzzle in 1:15 minutes.\n-------\nBravo!"},
+      {1, 75, "", 0, "CONGRATULATIONS!\nYou have solved the puzzle in 1:15 minutes."},
+      {0, 75, "Bravo!", 0, "Bravo!"},
+      {0, 75, "", 0, ""},
+      {1, 3605, "", 0, "CONGRATULATIONS!\nYou have solved the puzzle in 60:05 minutes."},
+      {1, 75, "x", 1, "CONGRATULATIONS!\nYou have solved the puzzle in X:XX minutes.\n-------\nx"},
+  };
+  for (const Case &c : cases) {
+    char *message = playroom_completion_message(c.show_time, c.seconds, c.text, c.placeholder);
+    EXPECT_STREQ(message, c.want);
+    // Room for the text and the line around it.
+    EXPECT_GE(io_mem_size(message), (long)std::strlen(c.text) + PLAYROOM_MESSAGE_ROOM);
+    io_mem_free(message);
+  }
+  // A completion text longer than the spare room still fits whole.
+  std::string long_text(5000, 'a');
+  char *message = playroom_completion_message(1, 1, long_text.c_str(), 0);
+  EXPECT_EQ(std::string(message).substr(std::string(message).size() - 5000), long_text);
+  io_mem_free(message);
+}
+
+class PlayroomGame : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (started) {
+      EXPECT_EQ(stop(), 1) << "counted memory not balanced";
+    }
+  }
+  void run(const std::string &config = "", const std::string &setup_extra = "", int w = 0, int h = 0) {
+    prepare(320, 240, setup_extra);
+    if (!config.empty()) write_config(config);
+    start(w, h);
+    started = true;
+    pass(2);
+  }
+  static void centre_of(int window, int *x, int *y) {
+    int ax = 0, ay = 0, w = 0, h = 0;
+    window_get_abs(window, &ax, &ay);
+    window_get_size(window, &w, &h);
+    *x = ax + w / 2;
+    *y = ay + h / 2;
+  }
+  bool started = false;
+};
+
+TEST_F(PlayroomGame, StoredPanelPlaceIsScaledToTheScreen) {
+  run("[MAIN]\r\nOldScreenSize=1024 768\r\n[PLAYROOM]\r\nCPanelWin=512 384 90 138 1 0\r\n", "", 800, 600);
+  int x = 0, y = 0;
+  window_get_pos(playroom_panel(), &x, &y);
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
+}
+
+TEST_F(PlayroomGame, MalformedPlacesKeepTheDefaults) {
+  run("[PLAYROOM]\r\nCPanelWin=512 384 90\r\nPictureWin=a b c d e f\r\n", "", 800, 600);
+  int x = 0, y = 0;
+  window_get_pos(playroom_panel(), &x, &y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  window_get_pos(picwin_window(), &x, &y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 180);
+}
+
+TEST_F(PlayroomGame, PlacesAndGhostAreWrittenAtTheEnd) {
+  run("[PLAYROOM]\r\nGhostVisible=1\r\n", "", 800, 600);
+  EXPECT_EQ(playroom_ghost_visible(), 1);
+  key('G');   // the Ghost button's shortcut
+  pass();
+  EXPECT_EQ(playroom_ghost_visible(), 0);
+  window_move(playroom_panel(), 111, 77);
+  window_show(picwin_window(), 0);
+  // The play room's destroy event (as the shutdown sends it) ends the game and writes the places.
+  io_event destroy = {WE_DESTROY, 0, 0, 0};
+  window_get(playroom_window())->handler(playroom_window(), &destroy);
+  EXPECT_EQ(playroom_picture(), nullptr);
+  char text[128];
+  ASSERT_TRUE(settings_read_text("sfiles/config.ini", "PLAYROOM", "CPanelWin", text, sizeof text));
+  int x, y, w, h, visible, collapsed;
+  ASSERT_EQ(std::sscanf(text, "%i %i %i %i %i %i", &x, &y, &w, &h, &visible, &collapsed), 6);
+  EXPECT_EQ(x, 111);
+  EXPECT_EQ(y, 77);
+  EXPECT_EQ(h, WINDOW_CAPTION + PLAYROOM_BUTTONS * PLAYROOM_BUTTON_H);
+  ASSERT_TRUE(settings_read_text("sfiles/config.ini", "PLAYROOM", "PictureWin", text, sizeof text));
+  ASSERT_EQ(std::sscanf(text, "%i %i %i %i %i %i", &x, &y, &w, &h, &visible, &collapsed), 6);
+  EXPECT_EQ(visible, 0);
+  int ghost = -1;
+  ASSERT_TRUE(settings_read_bool("sfiles/config.ini", "PLAYROOM", "GhostVisible", &ghost));
+  EXPECT_EQ(ghost, 0);
+}
+
+TEST_F(PlayroomGame, DisabledPrintShowsTheNoticeAndPrintsNothing) {
+  run();
+  int x = 0, y = 0;
+  centre_of(playroom_button(PLAYROOM_PRINT), &x, &y);
+  static std::string seen;
+  static int modal;
+  seen.clear();
+  modal = -1;
+  modal_set_pass_hook([] {
+    platform_clock_advance(33);
+    seen = playroom_notice_text();
+    modal = window_modal_layer();
+    key(WIN_VK_ESCAPE);
+  });
+  click(x, y);
+  EXPECT_EQ(modal, playroom_notice_window());
+  EXPECT_EQ(seen, "This feature will become available after the puzzle has been completed.");
+  EXPECT_EQ(window_modal_layer(), -1);
+  EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+}
+
+TEST_F(PlayroomGame, OkStopsTheCompletionMusicAndRestartsTheBackground) {
+  run("", "bckgmusic=back.mid\r\nfinalmusic=end.mid\r\n");
+  EXPECT_STREQ(io_music_path(), gsetup_get()->bckgmusic);
+  modal_set_pass_hook([] {
+    platform_clock_advance(33);
+    EXPECT_STREQ(io_music_path(), gsetup_get()->finalmusic);
+    int x = 0, y = 0;
+    centre_of(playroom_congrats_ok(), &x, &y);
+    click(x, y);
+  });
+  playroom_completion();
+  EXPECT_EQ(window_modal_layer(), -1);
+  EXPECT_STREQ(io_music_path(), gsetup_get()->bckgmusic);
+  EXPECT_EQ(button_get(playroom_button(PLAYROOM_WALLPAPER))->enabled, 1);
+}
+
+TEST_F(PlayroomGame, EnterLeavesTheCompletionMusicPlaying) {
+  run("", "bckgmusic=back.mid\r\nfinalmusic=end.mid\r\nshowtimecompletion=0\r\n");
+  modal_set_pass_hook([] {
+    platform_clock_advance(33);
+    key(WIN_VK_RETURN);
+  });
+  playroom_completion();
+  EXPECT_EQ(window_modal_layer(), -1);
+  EXPECT_STREQ(io_music_path(), gsetup_get()->finalmusic);
+  EXPECT_STREQ(playroom_message(), "");   // neither time nor text: the window opens empty all the same
+}
+
+TEST_F(PlayroomGame, ALongMessageWaitsASecondThenScrolls) {
+  std::string text;
+  for (int i = 0; i < 40; i++) text += "A line of the final text that needs its own row.\n";
+  std::ofstream("final.txt", std::ios::binary) << text;
+  run("", "finaltext=final.txt\r\nshowtimecompletion=1\r\n");
+  static int passes, offset_early, offset_late;
+  passes = 0;
+  offset_early = offset_late = 1;
+  modal_set_pass_hook([] {
+    platform_clock_advance(33);
+    passes++;
+    if (passes == 25) offset_early = textbox_offset();
+    if (passes == 90) {
+      offset_late = textbox_offset();
+      key(WIN_VK_ESCAPE);
+    }
+  });
+  playroom_completion();
+  EXPECT_GT(textbox_text_height(), PLAYROOM_CONGRATS_H);
+  EXPECT_EQ(offset_early, 0);    // still in the first second's pause
+  EXPECT_LT(offset_late, -20);   // then one pixel every second tick
+  EXPECT_GT(offset_late, -40);
+}
+
+TEST_F(PlayroomGame, AMissingPictureLeavesTheRoomWithoutAPuzzle) {
+  prepare(320, 240);
+  std::filesystem::remove("image.jpg");
+  start(800, 600);
+  started = true;
+  pass(3);
+  EXPECT_EQ(playroom_picture(), nullptr);
+  EXPECT_EQ(play_piece_count(), 0);
+  EXPECT_EQ(window_root_layer(), playroom_window());
+  // The buttons still work; Scramble has nothing to scatter.
+  int x = 0, y = 0;
+  centre_of(playroom_button(PLAYROOM_SCRAMBLE), &x, &y);
+  click(x, y);
+  key('G');
+  pass(2);
+  EXPECT_EQ(playroom_ghost_visible(), 1);
+  EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+}
+
+TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
+  run();
+  int pic = picwin_window();
+  ASSERT_TRUE(window_visible(pic));
+  key('P');
+  EXPECT_FALSE(window_visible(pic));
+  key(WIN_VK_TAB);
+  EXPECT_TRUE(window_visible(pic));
+  kcore_key(1, 'P', 1);   // with Control: not the play room's
+  EXPECT_TRUE(window_visible(pic));
+}
+
+TEST_F(PlayroomGame, HelpAddressTakesOnlyAHostName) {
+  run("[MAIN]\r\nHelpHost=help.example.org\r\n");
+  char address[IO_MAX_PATH];
+  playroom_help_address(address, sizeof address);
+  EXPECT_STREQ(address, "https://help.example.org/software/fotoplay_help.asp");
+  write_config("[MAIN]\r\nHelpHost=evil.example/x?y=\r\n");
+  playroom_help_address(address, sizeof address);
+  EXPECT_STREQ(address, "https://" PLAYROOM_HELP_HOST "/software/fotoplay_help.asp");
+}
+
+}  // namespace
