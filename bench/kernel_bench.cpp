@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,8 +41,8 @@ long cpu_ticks(pid_t pid) {
   return utime + stime;
 }
 
-// Starts dist/game.exe in a fresh folder with a jigsaw setup (headless unless DISPLAY is given),
-// lets it settle, then measures its CPU time over a few seconds of doing nothing.
+// Starts dist/game.exe in a fresh game folder (headless unless DISPLAY is given), lets it settle,
+// then measures its CPU time over a few seconds in which the player does nothing.
 void BM_IdleGameCpu(benchmark::State &state) {
   char folder[] = "/tmp/kernel-bench.XXXXXX";
   if (!mkdtemp(folder)) {
@@ -52,6 +53,18 @@ void BM_IdleGameCpu(benchmark::State &state) {
   FILE *file = fopen(setup.c_str(), "w");
   fputs("[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\n", file);
   fclose(file);
+  // The game folder as the launcher leaves it: data pack, codec library and the picture beside the setup.
+  std::error_code error;
+  const std::string dist = SUITE_DIST_DIR;
+  std::filesystem::copy_file(dist + "/data.pck", std::string(folder) + "/data.pck", error);
+  if (!error) std::filesystem::copy_file(dist + "/Pixolan.dll", std::string(folder) + "/Pixolan.dll", error);
+  if (!error)
+    std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg",
+                               std::string(folder) + "/image.jpg", error);
+  if (error) {
+    state.SkipWithError("cannot fill the game folder");
+    return;
+  }
   if (!getenv("DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -70,7 +83,8 @@ void BM_IdleGameCpu(benchmark::State &state) {
       state.SkipWithError("cannot start game.exe");
       return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));   // start-up and the first frames
+    // Start-up: the loading box stays 4 s, then the cut and the first frames.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
     long before = cpu_ticks(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     long after = cpu_ticks(pid);

@@ -77,11 +77,11 @@ const std::string &source_file() {
   return path;
 }
 
-// Whole convert runs timed by hand. Argument 1: with the resize; 0: the same read and write without it, so
-// that the difference is ImageMagick's resize alone.
+// Whole convert runs timed by hand. Argument 1: with the resize; 0: the same read and an 800 x 600 write
+// (a crop) without it, so that the difference is ImageMagick's resize alone.
 void BM_ImageMagick(benchmark::State &state) {
   const std::string command = "/usr/bin/convert -limit thread 1 " + source_file() +
-                              (state.range(0) ? " -filter Hermite -resize 800x600" : "") +
+                              (state.range(0) ? " -filter Hermite -resize 800x600" : " -crop 800x600+0+0 +repage") +
                               " resample_bench_out.ppm";
   // The machine is shared: the child's own processor time is reported beside the wall time.
   double child_cpu = 0;

@@ -206,10 +206,17 @@ int profile_get_int(const char *file, const char *section, const char *key, int 
   return (int)v;
 }
 
+static bool blank_ended(const char *name) {
+  size_t n = strlen(name);
+  return n > 0 && (is_blank(name[0]) || is_blank(name[n - 1]));
+}
+
 int profile_write_string(const char *file, const char *section, const char *key, const char *value) {
-  if (!section || !*section || strchr(section, ']') || has_line_end(section)) return 0;
+  if (!section || !*section || strchr(section, ']') || has_line_end(section) || blank_ended(section)) return 0;
   // A key or value that could end its line or start another entry would change other entries of the file.
-  if (key && (!*key || strchr(key, '=') || has_line_end(key) || key[0] == '[' || key[0] == ';')) return 0;
+  // Names are read back without their surrounding blanks, so a name with such blanks could never be found.
+  if (key && (!*key || strchr(key, '=') || has_line_end(key) || key[0] == '[' || key[0] == ';' || blank_ended(key)))
+    return 0;
   if (has_line_end(value)) return 0;
   std::string path;
   if (!real_name(file, path)) return 0;

@@ -150,6 +150,9 @@ TEST(Profile, RefusesNamesAndValuesThatWouldForgeEntries) {
   EXPECT_EQ(profile_write_string("s.ini", "MAIN", "\ntype", "1"), 0);
   EXPECT_EQ(profile_write_string("s.ini", "M]x", "k", "1"), 0);
   EXPECT_EQ(profile_write_string("s.ini", nullptr, "k", "1"), 0);
+  // Names are matched without surrounding blanks; one written with them could never be read back.
+  EXPECT_EQ(profile_write_string("s.ini", "MAIN", " type", "1"), 0);
+  EXPECT_EQ(profile_write_string("s.ini", "MAIN ", "k", "1"), 0);
   EXPECT_EQ(slurp("s.ini"), "[MAIN]\ntype=0\n");
 }
 
