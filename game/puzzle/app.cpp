@@ -1,5 +1,7 @@
 // The jigsaw game as the kernel's application: its description, start-up, event hook and shutdown, in order.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/kernel/kernel.h"
@@ -36,6 +38,9 @@ static const char *const leftovers[] = {"sfiles/bmidi.mid", "sfiles/bimage.tmp",
                                         "sfiles/bdesc.tmp",  "sfiles/baddress.tmp", "sfiles/a.tmp"};
 
 static char puzzles_folder[IO_MAX_PATH];
+// Start-up measurement (bench/startup_bench): with GAME_STARTUP_PROBE set in the environment the loading box
+// keeps no minimum time and the first frame after start-up reports itself on standard output.
+static int startup_probe;      // 1 asked for, 2 start-up done, 3 first frame reported
 
 int kernel_describe(app_desc *desc) {
   const GameSetup *setup = gsetup_get();
@@ -54,6 +59,10 @@ int kernel_describe(app_desc *desc) {
   desc->video_driver = io_option_int("-videodriver", &value) ? value : 1;
   desc->frame_ms = 33;
   desc->debug = io_option_int("-debug", &value) ? value : 0;
+  if (std::getenv("GAME_STARTUP_PROBE")) {
+    startup_probe = 1;
+    io_loadbox_min_ms = 0;
+  }
   return 1;
 }
 
@@ -96,6 +105,7 @@ void kernel_init(void) {
   playroom_setup();
   playroom_start_game();
   io_loadbox_close();
+  if (startup_probe) startup_probe = 2;
 }
 
 void kernel_event(io_event *event) {
@@ -105,7 +115,13 @@ void kernel_event(io_event *event) {
     return;
   }
   window_route(event);
-  if (event->type == EV_FRAME) clip_flush();
+  if (event->type != EV_FRAME) return;
+  clip_flush();
+  if (startup_probe == 2) {
+    startup_probe = 3;
+    std::fputs("first frame\n", stdout);
+    std::fflush(stdout);
+  }
 }
 
 void kernel_done(void) {
