@@ -57,15 +57,8 @@ else
   sleep 0.3
   xdotool click 1
 fi
-rc=running
-for _ in $(seq 200); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    rc=$?
-    break
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/wait_end.sh"
+wait_end "$pid" 20
 if [ "$rc" = running ]; then
   fail "still running after the close button"
   kill "$pid" 2>/dev/null

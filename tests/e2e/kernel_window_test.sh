@@ -24,18 +24,7 @@ setup() {   # folder, kind, name: a game folder as the launcher leaves it
     "$2" "$3" > "$1/gsetup.ini"
 }
 
-# Waits up to 20 s for the process to end; sets rc to its exit code (or "running").
-wait_end() {
-  rc=running
-  for _ in $(seq 200); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      rc=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/wait_end.sh"
 
 # One run: start, find the window, check its place and size, close it with the caption button.
 run_window() {   # folder, title, driver, screenshot name

@@ -50,15 +50,8 @@ else
   xdotool key --window "$wid" Escape
 fi
 
-rc=running
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    rc=$?
-    break
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/wait_end.sh"
+wait_end "$pid" 10
 if [ "$rc" = running ]; then
   fail "still running after Escape"
   kill "$pid" 2>/dev/null
