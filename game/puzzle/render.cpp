@@ -244,6 +244,32 @@ struct quad_job {
   int quarter;                // 0..3 at a multiple of 90 degrees (whole-texel steps), else -1
 };
 
+// One shadow texel: darken the screen pixel by the shadow level s (0 leaves it alone).
+static inline __attribute__((always_inline)) void shadow_pixel(uint8_t *dst, int s, const uint8_t *shadow_table) {
+  if (!s) return;
+  const uint8_t *row = shadow_table + s * 256;
+  dst[0] = row[dst[0]];
+  dst[1] = row[dst[1]];
+  dst[2] = row[dst[2]];
+}
+
+// One piece texel with mask word m (not 0): an opaque unlit copy, or the lit picture faded over the screen.
+template <int MODE>
+static inline __attribute__((always_inline)) void piece_pixel(uint8_t *dst, const uint8_t *src, int m,
+                                                              const uint16_t *light) {
+  if (m & 0x8000) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = MODE == DRAW_SELECTED ? 255 : src[2];
+    return;
+  }
+  const uint8_t *fade = fade_table + (m & 255);
+  const uint8_t *lit = colour_table + light[m & 0x7FFF] * 4;
+  dst[0] = (uint8_t)(fade[dst[0] * 256] + lit[src[0]]);
+  dst[1] = (uint8_t)(fade[dst[1] * 256] + lit[src[1]]);
+  dst[2] = (uint8_t)(fade[dst[2] * 256] + lit[MODE == DRAW_SELECTED ? 255 : src[2]]);
+}
+
 template <int MODE>
 static void draw_span(const quad_job *job, uint8_t *dst, int n, int64_t u, int64_t v, int64_t du, int64_t dv) {
   const uint8_t *shadow_table = blend_table();
@@ -252,28 +278,11 @@ static void draw_span(const quad_job *job, uint8_t *dst, int n, int64_t u, int64
     int tu = (int)(u >> 16), tv = (int)(v >> 16);
     if (tu < job->u0 || tu >= job->u1 || tv < job->v0 || tv >= job->v1) continue;
     if (MODE == DRAW_SHADOW) {
-      int s = job->mask[(long)tv * job->mask_pitch + tu];
-      if (!s) continue;
-      const uint8_t *row = shadow_table + s * 256;
-      dst[0] = row[dst[0]];
-      dst[1] = row[dst[1]];
-      dst[2] = row[dst[2]];
+      shadow_pixel(dst, job->mask[(long)tv * job->mask_pitch + tu], shadow_table);
       continue;
     }
     int m = ((const uint16_t *)(job->mask + (long)tv * job->mask_pitch))[tu];
-    if (!m) continue;
-    const uint8_t *src = job->source + (long)tv * job->source_pitch + tu * 3;
-    if (m & 0x8000) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = MODE == DRAW_SELECTED ? 255 : src[2];
-      continue;
-    }
-    const uint8_t *fade = fade_table + (m & 255);
-    const uint8_t *lit = colour_table + light[m & 0x7FFF] * 4;
-    dst[0] = (uint8_t)(fade[dst[0] * 256] + lit[src[0]]);
-    dst[1] = (uint8_t)(fade[dst[1] * 256] + lit[src[1]]);
-    dst[2] = (uint8_t)(fade[dst[2] * 256] + lit[MODE == DRAW_SELECTED ? 255 : src[2]]);
+    if (m) piece_pixel<MODE>(dst, job->source + (long)tv * job->source_pitch + tu * 3, m, light);
   }
 }
 
@@ -284,31 +293,13 @@ static void axis_span(const quad_job *job, uint8_t *dst, int n, const uint8_t *m
                       const uint8_t *src, long src_step) {
   if (MODE == DRAW_SHADOW) {
     const uint8_t *shadow_table = blend_table();
-    for (; n > 0; n--, dst += 3, mask += mask_step) {
-      int s = *mask;
-      if (!s) continue;
-      const uint8_t *row = shadow_table + s * 256;
-      dst[0] = row[dst[0]];
-      dst[1] = row[dst[1]];
-      dst[2] = row[dst[2]];
-    }
+    for (; n > 0; n--, dst += 3, mask += mask_step) shadow_pixel(dst, *mask, shadow_table);
     return;
   }
   const uint16_t *light = light_table + job->light_base;
   for (; n > 0; n--, dst += 3, mask += mask_step, src += src_step) {
     int m = *(const uint16_t *)mask;
-    if (!m) continue;
-    if (m & 0x8000) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = MODE == DRAW_SELECTED ? 255 : src[2];
-      continue;
-    }
-    const uint8_t *fade = fade_table + (m & 255);
-    const uint8_t *lit = colour_table + light[m & 0x7FFF] * 4;
-    dst[0] = (uint8_t)(fade[dst[0] * 256] + lit[src[0]]);
-    dst[1] = (uint8_t)(fade[dst[1] * 256] + lit[src[1]]);
-    dst[2] = (uint8_t)(fade[dst[2] * 256] + lit[MODE == DRAW_SELECTED ? 255 : src[2]]);
+    if (m) piece_pixel<MODE>(dst, src, m, light);
   }
 }
 
