@@ -231,10 +231,11 @@ def print_table(table):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: report.py TARGETS.tsv RESULTS_DIR")
-    targets = load_targets(sys.argv[1])
-    results, failures = load_results(sys.argv[2])
+    if len(sys.argv) < 3:
+        sys.exit("usage: report.py TARGETS.tsv [MORE.tsv ...] RESULTS_DIR")
+    # One table per area (bench/targets.tsv, bench/targets.d/*.tsv), read in the order given.
+    targets = [row for path in sys.argv[1:-1] for row in load_targets(path)]
+    results, failures = load_results(sys.argv[-1])
     table, problems = build_rows(targets, results)
     print_table(table)
     verdicts = [r[4] for r in table]

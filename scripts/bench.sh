@@ -42,4 +42,5 @@ for b in "${programs[@]}"; do
 done
 
 echo
-python3 "$source_dir/bench/report.py" "$source_dir/bench/targets.tsv" "$results"
+shopt -s nullglob
+python3 "$source_dir/bench/report.py" "$source_dir/bench/targets.tsv" "$source_dir"/bench/targets.d/*.tsv "$results"
