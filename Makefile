@@ -5,7 +5,7 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench demo fuzz artsheet release clean
+.PHONY: deps run test bench demo fuzz artsheet studio-artsheet release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,9 @@ fuzz: deps
 
 artsheet: release
 	cmake --build $(RELEASE_DIR) --target artsheet
+
+studio-artsheet: release
+	cmake --build $(RELEASE_DIR) --target studio_artsheet
 
 clean:
 	rm -rf build
