@@ -51,7 +51,7 @@ struct open_project {
   int blank_column, blank_row;         // scr_blank_x, scr_blank_y; always below columns and rows
   char card_back[PROJECT_NAME_MAX];    // "mem_tail.jpg" once set, else ""
   img_view *card_back_thumbnail;       // the card back fitted into 256 x 256, or null
-  card_slot slots[PROJECT_SLOTS];
+  card_slot cards[PROJECT_SLOTS];    // not "slots": Qt defines that word as a macro
 };
 
 extern open_project project;           // the open project; the GUI thread only
