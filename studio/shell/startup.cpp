@@ -54,8 +54,8 @@ void startup_write_installer_values(const char *execute, const char *projects_fo
 static QByteArray box_text(const std::string &text) { return QByteArray::fromStdString(text).replace("\r\n", "\n"); }
 
 // CRAFTON_PROBE=1 (tests and the start-up benchmark): the studio reports on standard output when the home
-// page is on the screen, when a later start raised it and what files it was offered, and closes its
-// window when standard input ends.
+// page is on the screen, which page is shown, when a later start raised it and what files it was offered,
+// and closes its window when standard input ends.
 static bool probe;
 static void probe_say(const QString &line) {
   if (!probe) return;
@@ -116,6 +116,13 @@ int studio_main(int argc, char **argv) {
   }
 
   // 6.6. Projects and work folders, the plug-ins, and the values an installer would have written.
+  // Long project work (load, save, a big picture) shows the wait cursor.
+  project_set_busy_hook([](int on) {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
   project_folders_init(studio_folder.c_str());
   bool installed[STUDIO_KIND_COUNT];
   startup_detect_plugins(studio_folder, installed);
@@ -124,6 +131,7 @@ int studio_main(int argc, char **argv) {
   // 6.8 - 6.10. The header band and the nine pages; page 0 shown.
   window->buildStudio(installed);
   window->bringToFront();
+  QObject::connect(window->studio(), &HeaderBand::pageShown, window, [](int page) { probe_say(QString("page %1").arg(page)); });
 
   singleinstance_handlers handlers = {raise_window, offer_file, window};
   singleinstance_listen(&handlers);
@@ -132,6 +140,7 @@ int studio_main(int argc, char **argv) {
   for (const char *file : files) offered << QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
   QTimer::singleShot(0, window, [window, offered, &clock] {
     probe_say(QString("home page shown %1 ms").arg(clock.elapsed()));
+    probe_say(QString("page %1").arg(window->studio()->currentPage()));
     for (const QString &path : offered) offer_file(path.toUtf8().constData(), window);
   });
 
