@@ -231,6 +231,34 @@ TEST_F(Project, PicturesAreStoredAsJpegAndGuidsChange) {
   EXPECT_FALSE(fs::exists(root / "work" / "image.jpg"));
 }
 
+TEST_F(Project, CodecPicturesArriveAs24Bit) {
+  // A grey JPEG becomes a 24-bit picture, so the preview canvas can take it.
+  img_view *grey = pic_new(50, 40, IMG_8BIT);
+  pic_fill(grey, 0x80);
+  const std::string path = (root / "in" / "grey.jpg").string();
+  ASSERT_EQ(pic_save_jpg(grey, path.c_str(), 90), 1);
+  pic_free(grey);
+  img_view *loaded = pic_load_file(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->format, IMG_24BIT);
+  EXPECT_NEAR(loaded->pixels[20 * loaded->stride + 30], 0x80, 2);
+  EXPECT_EQ(loaded->pixels[20 * loaded->stride + 30], loaded->pixels[20 * loaded->stride + 32]);
+  pic_free(loaded);
+  // JPEG bytes held in memory decode without a temporary file; garbage gives nothing.
+  const std::string bytes = read_file(path);
+  img_view *from_memory = pic_load_jpeg_memory(bytes.data(), (long)bytes.size());
+  ASSERT_NE(from_memory, nullptr);
+  EXPECT_EQ(from_memory->w, 50);
+  pic_free(from_memory);
+  EXPECT_EQ(pic_load_jpeg_memory("not a picture", 13), nullptr);
+  EXPECT_EQ(resource_bitmap("studio", 999, "RT_RCDATA"), nullptr);
+  // A grey picture in a project gives a list thumbnail like any other.
+  project_new(KIND_JIGSAW);
+  ASSERT_EQ(project_set_picture(path.c_str()), 1);
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(preview_colour("game_0"), 0x808080u);
+}
+
 TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
   fs::create_directories(projects() / "game_0");
   write_file(projects() / "game_0" / "junk.txt", "old");
