@@ -1034,9 +1034,9 @@ void write_studio_art() {
   save(studio_icon(16), dir + "102.png");
   save(tile_background(), dir + "136.png");
   save(menu_glyph(), dir + "137.png");
-  save(kind_icon(0), dir + "130.png");
-  save(kind_icon(2), dir + "131.png");
-  save(kind_icon(1), dir + "132.png");
+  save(kind_icon(0), dir + "130.png");  // jigsaw
+  save(kind_icon(1), dir + "132.png");  // tile shuffle
+  save(kind_icon(2), dir + "131.png");  // pair match
   save(style_strip::render(), dir + "110.png");
   save(grid_picture(), dir + "113.png");
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})

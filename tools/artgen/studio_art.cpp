@@ -22,25 +22,6 @@ namespace studio_art {
 using namespace palette;
 using namespace art;
 
-const Cell kSheetCells[19] = {
-    {0, 40, 34, "insert a picture"}, {40, 40, 34, "play, preview"}, {80, 40, 34, "music"},
-    {120, 40, 34, "e-mail"},         {160, 40, 34, "save"},         {200, 40, 34, "not used"},
-    {240, 46, 34, "export"},         {320, 40, 34, "not used"},     {360, 40, 34, "game settings"},
-    {400, 32, 32, "Back"},           {440, 32, 32, "Next"},         {480, 61, 30, "OK"},
-    {560, 61, 30, "Cancel"},         {640, 40, 34, "Home"},         {680, 40, 34, "web site"},
-    {720, 40, 34, "Help"},           {760, 21, 21, "address book"}, {781, 21, 21, "add attachment"},
-    {802, 21, 21, "rename attachment"}};
-
-const HomeButton kHomeButtons[5] = {{2001, QRect(2, 311, 159, 173), QPoint(0, 0)},
-                                    {2002, QRect(164, 311, 159, 173), QPoint(159, 0)},
-                                    {2003, QRect(326, 311, 159, 190), QPoint(318, 0)},
-                                    {2004, QRect(488, 311, 160, 190), QPoint(477, 0)},
-                                    {105, QRect(37, 490, 44, 24), QPoint(637, 106)}};
-
-const Link kAboutLinks[3] = {{QRect(95, 155, 131, 15), "fotoplay.example.com"},
-                             {QRect(70, 171, 182, 15), "www.kelvane.example.com"},
-                             {QRect(89, 188, 142, 14), "partner.example.com"}};
-
 namespace {
 
 const QColor kPage(243, 243, 243);    // studio page background
@@ -87,7 +68,7 @@ void text_shadowed(QPainter &p, QRectF r, int flags, const QString &text, QColor
 
 void scene(QPainter &p, QRectF r) {
   p.save();
-  p.setClipRect(r);
+  p.setClipRect(r, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   p.setPen(Qt::NoPen);
   QLinearGradient sky(r.topLeft(), r.bottomLeft());
   sky.setColorAt(0, QColor(58, 104, 190));
@@ -143,45 +124,44 @@ void photo(QPainter &p, QRectF r, double angle, double border) {
 // ---------------------------------------------------------------------------------------------
 // The three game kinds as motifs; t in [0, 1) is the phase of the loop (0 is the still picture).
 
-// A 2 x 2 picture; its top-right piece lifts out, turns and drops back in.
+// A picture cut 2 x 2; its top-right piece, outlined in amber, lifts out, turns and drops back in.
 void motif_jigsaw(QPainter &p, QRectF r, double t) {
-  const double s = std::min(r.width(), r.height());
-  QRectF board(r.center().x() - s * 0.4, r.center().y() - s * 0.33, s * 0.72, s * 0.72);
+  const double s = std::min(r.width(), r.height()) * 0.78;
+  QRectF board(r.center().x() - s / 2, r.center().y() - s / 2 + s * 0.04, s, s);
+  const QRectF cell(board.center().x(), board.top(), s / 2, s / 2);
+  // The piece outline has its knobs on top and right; turned half round they point into the board.
+  const double ps = cell.width() / 0.8;
+  QTransform place;
+  place.translate(cell.left() + 0.8 * ps, cell.top() + ps);
+  place.scale(-1, -1);
+  const QPainterPath piece = place.map(piece_path(QRectF(0, 0, ps, ps)));
+  const double lift = 0.5 - 0.5 * std::cos(2 * M_PI * t);
   p.save();
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 20, 50));
-  p.drawRoundedRect(board.translated(s * 0.03, s * 0.04), s * 0.03, s * 0.03);
+  p.setBrush(QColor(0, 0, 20, 60));
+  p.drawRect(board.translated(s * 0.03, s * 0.04));
   scene(p, board);
-  // The hole the piece leaves: shaded, so the piece's absence reads even at rest.
-  const double lift = 0.5 - 0.5 * std::cos(2 * M_PI * t);
-  QRectF cell(board.center().x(), board.top(), board.width() / 2, board.height() / 2);
-  QPainterPath piece = piece_path(QRectF(cell.left() - cell.width() * 0.0, cell.top() - cell.height() * 0.2,
-                                         cell.width() * 1.25, cell.width() * 1.25));
-  if (lift > 0.02) {
-    p.setBrush(QColor(10, 16, 36, int(150 * std::min(1.0, lift * 3))));
-    p.drawPath(piece.intersected(QPainterPath([&] {
-      QPainterPath b;
-      b.addRect(board);
-      return b;
-    }())));
-  }
-  // Grid lines of the cut.
-  stroke(p, QColor(30, 30, 40, 120), std::max(0.8, s / 60));
-  p.drawLine(QPointF(board.center().x(), board.top()), QPointF(board.center().x(), board.bottom()));
-  p.drawLine(QPointF(board.left(), board.center().y()), QPointF(board.right(), board.center().y()));
-  // The moving piece.
-  p.translate(piece.boundingRect().center());
-  p.translate(s * 0.12 * lift, -s * 0.16 * lift);
-  p.rotate(-18 * std::sin(2 * M_PI * t) - 8 * lift);
-  p.translate(-piece.boundingRect().center());
+  stroke(p, QColor(20, 24, 40, 110), std::max(0.7, s / 70));
+  p.drawLine(QPointF(board.center().x(), board.center().y()), QPointF(board.center().x(), board.bottom()));
+  p.drawLine(QPointF(board.left(), board.center().y()), QPointF(board.center().x(), board.center().y()));
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 20, int(40 + 60 * lift)));
-  p.drawPath(piece.translated(s * 0.02 + s * 0.05 * lift, s * 0.03 + s * 0.06 * lift));
-  QLinearGradient g(piece.boundingRect().topLeft(), piece.boundingRect().bottomRight());
-  g.setColorAt(0, QColor(255, 222, 140));
-  g.setColorAt(1, kAmberDeep);
-  p.setBrush(g);
-  p.setPen(QPen(QColor(92, 44, 8), std::max(1.0, s / 40)));
+  p.setBrush(QColor(10, 16, 36, int(200 * std::min(1.0, lift * 4))));
+  p.drawPath(piece);  // the hole the piece leaves
+  // The moving piece: the same stretch of picture, raised on its shadow.
+  const QPointF c = piece.boundingRect().center();
+  QTransform move;
+  move.translate(c.x() + s * 0.1 * lift, c.y() - s * 0.14 * lift);
+  move.rotate(-20 * std::sin(2 * M_PI * t) - 6 * lift);
+  move.translate(-c.x(), -c.y());
+  p.setTransform(move, true);
+  p.setBrush(QColor(0, 0, 20, int(30 + 80 * lift)));
+  p.drawPath(piece.translated(s * (0.015 + 0.05 * lift), s * (0.02 + 0.06 * lift)));
+  p.save();
+  p.setClipPath(piece, Qt::IntersectClip);
+  scene(p, board);
+  p.restore();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kAmber, std::max(1.0, s / 26)));
   p.drawPath(piece);
   p.restore();
 }
@@ -273,21 +253,21 @@ void glyph(QPainter &p, int cell, QRectF r, QColor ink) {
   auto P = [&](double x, double y) { return c + QPointF(x * u, y * u); };
   stroke(p, ink, 1.8 * u);
   switch (cell) {
-    case 0: {  // insert a picture: a photo with a plus badge
-      p.drawRoundedRect(QRectF(P(-8, -6), P(6, 6)), u, u);
+    case 0: {  // insert a picture: a photo and a plus beside it
+      p.drawRoundedRect(QRectF(P(-10, -7), P(3, 5)), u, u);
       QPainterPath m;
-      m.moveTo(P(-7, 5));
-      m.lineTo(P(-3, 0));
-      m.lineTo(P(0, 3));
-      m.lineTo(P(2, 1));
-      m.lineTo(P(5, 5));
+      m.moveTo(P(-9, 4.5));
+      m.lineTo(P(-5, 0));
+      m.lineTo(P(-2, 2.5));
+      m.lineTo(P(0, 1));
+      m.lineTo(P(2.5, 4));
       p.drawPath(m);
       p.setBrush(ink);
-      p.drawEllipse(P(2, -2.5), 1.2 * u, 1.2 * u);
+      p.drawEllipse(P(-1, -3), 1.1 * u, 1.1 * u);
       p.setBrush(Qt::NoBrush);
-      stroke(p, ink, 2.2 * u);
-      p.drawLine(P(8, 2), P(8, 10));
-      p.drawLine(P(4, 6), P(12, 6));
+      stroke(p, ink, 2.4 * u);
+      p.drawLine(P(8, 1), P(8, 11));
+      p.drawLine(P(3, 6), P(13, 6));
       break;
     }
     case 1: {  // play
@@ -471,7 +451,12 @@ void sheet_button(QPainter &p, int cell, State st) {
     fill = mix(fill, Qt::white, 0.14);
     bottom = mix(bottom, Qt::white, 0.08);
   }
-  if (st == State::Pressed) std::swap(top, bottom), fill = mix(fill, Qt::black, 0.12);
+  if (st == State::Pressed) {  // pushed in: darker, lit from below, glyph one pixel down
+    std::swap(top, bottom);
+    top = mix(top, Qt::black, 0.3);
+    fill = mix(fill, Qt::black, 0.25);
+    bottom = mix(bottom, Qt::black, 0.1);
+  }
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   // Drop shadow below the plate (not when pressed: it sits down on the page).
@@ -639,7 +624,8 @@ void draw_home_background(QPainter &p) {
 
 // One big card for a home-page button, drawn over the background at its place.
 void draw_card(QPainter &p, int index, QRectF r, bool hot) {
-  QRectF card = r.adjusted(5, 4, -5, -8);
+  QRectF card = QRectF(r.left(), r.top(), r.width(), 173).adjusted(5, 4, -5, -8);  // all four as tall as the
+                                                                                   // shortest, one even row
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -732,85 +718,81 @@ QImage home_sheet() {
   return img;
 }
 
-QImage kind_badge(int kind) {
-  QImage strip = opaque(kBadgeFrame, kBadgeFrame * kFrames, kPage);
-  QPainter p(&strip);
+namespace {
+
+// An animated strip: kFrames frames of size x size stacked downwards on the page grey, each a dark
+// plate (rounded square or disc) with a motif drawn for its phase t in [0, 1).
+QImage strip(int size, bool disc, const std::function<void(QPainter &, QRectF, double)> &draw) {
+  QImage img = opaque(size, size * kFrames, kPage);
+  QPainter p(&img);
   for (int f = 0; f < kFrames; ++f) {
-    QImage frame = supersampled(kBadgeFrame, kBadgeFrame, 3, [&](QPainter &q) {
-      QRectF r(0, 0, kBadgeFrame, kBadgeFrame);
-      QRadialGradient g(r.center() - QPointF(0, 8), 30);
+    QImage frame = supersampled(size, size, 3, [&](QPainter &q) {
+      QRectF r(0, 0, size, size);
+      QRadialGradient g(r.center() - QPointF(0, size * 0.17), size * 0.6);
       g.setColorAt(0, QColor(70, 102, 166));
       g.setColorAt(1, QColor(22, 34, 64));
       q.setPen(QPen(kChromeOutline, 1));
       q.setBrush(g);
-      q.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
-      motif(kind, q, r.adjusted(4, 4, -4, -4), double(f) / kFrames);
+      if (disc) q.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
+      else q.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), size * 0.2, size * 0.2);
+      draw(q, r, double(f) / kFrames);
     });
-    p.drawImage(0, f * kBadgeFrame, frame);
+    p.drawImage(0, f * size, frame);
   }
   p.end();
-  return strip.convertToFormat(QImage::Format_RGB888);
+  return img.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage end_strip(bool new_puzzle) {
-  QImage strip = opaque(kEndFrame, kEndFrame * kFrames, kPage);
-  QPainter p(&strip);
-  for (int f = 0; f < kFrames; ++f) {
-    const double t = double(f) / kFrames;
-    QImage frame = supersampled(kEndFrame, kEndFrame, 3, [&](QPainter &q) {
-      QRectF r(0, 0, kEndFrame, kEndFrame);
-      QRadialGradient g(r.center() - QPointF(0, 10), 36);
-      g.setColorAt(0, QColor(70, 102, 166));
-      g.setColorAt(1, QColor(22, 34, 64));
-      q.setPen(QPen(kChromeOutline, 1));
-      q.setBrush(g);
-      q.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
-      if (!new_puzzle) {
-        // Edit: a pencil retouching a photo, its tip circling.
-        photo(q, QRectF(13, 15, 32, 26), -6, 2);
-        QPointF tip(30 + 7 * std::cos(2 * M_PI * t), 30 + 4 * std::sin(2 * M_PI * t));
-        q.save();
-        q.translate(tip);
-        q.rotate(-40 + 6 * std::sin(2 * M_PI * t));
-        q.setPen(QPen(QColor(60, 30, 0), 0.8));
-        q.setBrush(kAmber);
-        q.drawRect(QRectF(5, -2.6, 16, 5.2));
-        q.setBrush(QColor(240, 200, 160));
-        QPainterPath nib;
-        nib.moveTo(5, -2.6);
-        nib.lineTo(0, 0);
-        nib.lineTo(5, 2.6);
-        nib.closeSubpath();
-        q.drawPath(nib);
-        q.setBrush(QColor(236, 88, 80));
-        q.drawRect(QRectF(21, -2.6, 3, 5.2));
-        q.restore();
-      } else {
-        // New puzzle: a piece with a turning star of light.
-        draw_piece(q, QRectF(14, 14, 30, 30), QColor(255, 222, 140), kAmberDeep);
-        const double a = 360.0 * t / 2, s = 0.6 + 0.4 * std::sin(2 * M_PI * t);
-        q.save();
-        q.translate(42, 17);
-        q.rotate(a);
-        q.scale(s, s);
-        QPainterPath star;
-        for (int i = 0; i < 8; ++i) {
-          double ang = i * M_PI / 4, rr = i % 2 ? 3 : 11;
-          QPointF pt(rr * std::cos(ang), rr * std::sin(ang));
-          i ? star.lineTo(pt) : star.moveTo(pt);
-        }
-        star.closeSubpath();
-        q.setPen(Qt::NoPen);
-        q.setBrush(QColor(255, 250, 220));
-        q.drawPath(star);
-        q.restore();
-      }
-    });
-    p.drawImage(0, f * kEndFrame, frame);
-  }
-  p.end();
-  return strip.convertToFormat(QImage::Format_RGB888);
+// Edit: a pencil retouching a photo, its tip circling.
+void motif_edit(QPainter &q, QRectF, double t) {
+  photo(q, QRectF(13, 15, 32, 26), -6, 2);
+  QPointF tip(30 + 7 * std::cos(2 * M_PI * t), 30 + 4 * std::sin(2 * M_PI * t));
+  q.save();
+  q.translate(tip);
+  q.rotate(-40 + 6 * std::sin(2 * M_PI * t));
+  q.setPen(QPen(QColor(60, 30, 0), 0.8));
+  q.setBrush(kAmber);
+  q.drawRect(QRectF(5, -2.6, 16, 5.2));
+  q.setBrush(QColor(240, 200, 160));
+  QPainterPath nib;
+  nib.moveTo(5, -2.6);
+  nib.lineTo(0, 0);
+  nib.lineTo(5, 2.6);
+  nib.closeSubpath();
+  q.drawPath(nib);
+  q.setBrush(QColor(236, 88, 80));
+  q.drawRect(QRectF(21, -2.6, 3, 5.2));
+  q.restore();
 }
+
+// New puzzle: a piece with a turning star of light.
+void motif_new(QPainter &q, QRectF, double t) {
+  draw_piece(q, QRectF(14, 14, 30, 30), QColor(255, 222, 140), kAmberDeep);
+  const double a = 360.0 * t / 2, s = 0.6 + 0.4 * std::sin(2 * M_PI * t);
+  q.save();
+  q.translate(42, 17);
+  q.rotate(a);
+  q.scale(s, s);
+  QPainterPath star;
+  for (int i = 0; i < 8; ++i) {
+    double ang = i * M_PI / 4, rr = i % 2 ? 3 : 11;
+    QPointF pt(rr * std::cos(ang), rr * std::sin(ang));
+    i ? star.lineTo(pt) : star.moveTo(pt);
+  }
+  star.closeSubpath();
+  q.setPen(Qt::NoPen);
+  q.setBrush(QColor(255, 250, 220));
+  q.drawPath(star);
+  q.restore();
+}
+
+}  // namespace
+
+QImage kind_badge(int kind) {
+  return strip(kBadgeFrame, false, [kind](QPainter &q, QRectF r, double t) { motif(kind, q, r.adjusted(4, 4, -4, -4), t); });
+}
+
+QImage end_strip(bool new_puzzle) { return strip(kEndFrame, true, new_puzzle ? motif_new : motif_edit); }
 
 QImage about_picture() {
   QImage img = vertical_gradient(320, 240, QColor(36, 56, 104), QColor(12, 18, 36));
@@ -855,29 +837,34 @@ QImage tile_background() {
   return img;
 }
 
+// Drawn over the tile's own top-right corner, so it can be copied there as it is.
 QImage menu_glyph() {
-  return supersampled(16, 16, 4, [](QPainter &p) {
-    QRectF r(1, 1, 14, 14);
+  QImage img = tile_background().copy(109, 0, 16, 16);
+  QPainter p(&img);
+  p.drawImage(0, 0, supersampled(16, 16, 4, [](QPainter &q) {
+    QRectF r(1.5, 2.5, 12.5, 12);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, kButtonTop);
     g.setColorAt(1, kButtonBottom);
-    p.setPen(QPen(kChromeOutline, 0.8));
-    p.setBrush(g);
-    p.drawRoundedRect(r, 3.5, 3.5);
+    q.setPen(QPen(kChromeOutline, 0.8));
+    q.setBrush(g);
+    q.drawRoundedRect(r, 3, 3);
     QPainterPath v;
-    v.moveTo(4.5, 6.5);
-    v.lineTo(8, 10);
-    v.lineTo(11.5, 6.5);
-    stroke(p, kGlyph, 1.8);
-    p.drawPath(v);
-  });
+    v.moveTo(4.6, 7.3);
+    v.lineTo(7.75, 10.4);
+    v.lineTo(10.9, 7.3);
+    stroke(q, kGlyph, 1.7);
+    q.drawPath(v);
+  }));
+  p.end();
+  return img.convertToFormat(QImage::Format_RGB888);
 }
 
 QImage kind_icon(int kind) {
   return supersampled(16, 16, 4, [kind](QPainter &p) {
     if (kind == 0) {
       draw_piece(p, QRectF(1, 1.5, 15, 15), QColor(255, 222, 140), kAmberDeep);
-    } else if (kind == 2) {  // tile shuffle: a 2 x 2 board with a gap
+    } else if (kind == 1) {  // tile shuffle: a 2 x 2 board with a gap
       p.setPen(QPen(kChromeOutline, 0.8));
       const QColor tiles[3] = {QColor(96, 150, 230), QColor(255, 190, 80), QColor(96, 190, 120)};
       const QPointF at[3] = {{1, 1}, {8.5, 1}, {1, 8.5}};

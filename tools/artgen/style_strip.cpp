@@ -56,7 +56,7 @@ QImage render() {
     p.setBrush(well);
     p.drawRoundedRect(cell.adjusted(3.5, 3.5, -3.5, -3.5), 4, 4);
 
-    const QRectF square(cell.left() + 11, 11, 26, 26);
+    const QRectF square(cell.left() + 10, 10, 28, 28);
     const QPainterPath piece = piece_outline(style, square);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 28, 50, 70));
