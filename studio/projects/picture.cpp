@@ -290,7 +290,10 @@ void pic_shade_edges(const img_view *picture, int x, int y, int w, int h, double
 // ---- Resources ----------------------------------------------------------------------------------------------
 img_view *resource_bitmap(const char *module, int id, const char *type) {
   (void)type;   // every picture resource of the studio is raw data ("RT_RCDATA")
-  QFile file(QStringLiteral(":/%1/%2").arg(QString::fromUtf8(module)).arg(id));
+  // Raw JPEG resources are kept as ":/<module>/<id>.jpg" (studio/res); a bare number is taken too.
+  const QString base = QStringLiteral(":/%1/%2").arg(QString::fromUtf8(module)).arg(id);
+  QFile file(base + QStringLiteral(".jpg"));
+  if (!file.exists()) file.setFileName(base);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   const QByteArray bytes = file.readAll();
   return pic_load_jpeg_memory(bytes.constData(), (long)bytes.size());

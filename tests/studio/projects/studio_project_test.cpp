@@ -259,6 +259,20 @@ TEST_F(Project, CodecPicturesArriveAs24Bit) {
   EXPECT_EQ(preview_colour("game_0"), 0x808080u);
 }
 
+#ifdef STUDIO_RES_LINKED
+TEST_F(Project, HomePagePicturesComeFromTheResources) {
+  const struct { int id, w, h; } pictures[] = {{153, 650, 516}, {156, 726, 380}};
+  for (auto p : pictures) {
+    img_view *b = resource_bitmap("studio", p.id, "RT_RCDATA");
+    ASSERT_NE(b, nullptr) << p.id;
+    EXPECT_EQ(b->w, p.w);
+    EXPECT_EQ(b->h, p.h);
+    EXPECT_EQ(b->format, IMG_24BIT);
+    pic_free(b);
+  }
+}
+#endif
+
 TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
   fs::create_directories(projects() / "game_0");
   write_file(projects() / "game_0" / "junk.txt", "old");
