@@ -103,6 +103,25 @@ void scene(QPainter &p, QRectF r) {
   p.restore();
 }
 
+// Soft out-of-focus lights over a night-blue ground, a few of them warm.
+void bokeh(QPainter &p, QRectF area, int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  p.save();
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < count; ++i) {
+    double x = area.left() + u(rng) * area.width(), y = area.top() + u(rng) * area.height(), r = 8 + u(rng) * 34;
+    bool warm = u(rng) < 0.3;
+    QRadialGradient g(QPointF(x, y), r);
+    QColor c = warm ? kAmber : QColor(120, 160, 230);
+    g.setColorAt(0, alpha(c, int(20 + u(rng) * 30)));
+    g.setColorAt(1, alpha(c, 0));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(x, y), r, r);
+  }
+  p.restore();
+}
+
 // A print with a white border and a soft shadow, turned by `angle` degrees about its centre.
 void photo(QPainter &p, QRectF r, double angle, double border) {
   p.save();
@@ -254,20 +273,20 @@ void glyph(QPainter &p, int cell, QRectF r, QColor ink) {
   stroke(p, ink, 1.8 * u);
   switch (cell) {
     case 0: {  // insert a picture: a photo and a plus beside it
-      p.drawRoundedRect(QRectF(P(-10, -7), P(3, 5)), u, u);
+      p.drawRoundedRect(QRectF(P(-11, -8), P(3, 5)), u, u);
       QPainterPath m;
-      m.moveTo(P(-9, 4.5));
-      m.lineTo(P(-5, 0));
-      m.lineTo(P(-2, 2.5));
-      m.lineTo(P(0, 1));
-      m.lineTo(P(2.5, 4));
+      m.moveTo(P(-10, 4.5));
+      m.lineTo(P(-6, 0));
+      m.lineTo(P(-3, 2.5));
+      m.lineTo(P(-1, 1));
+      m.lineTo(P(2.5, 4.5));
       p.drawPath(m);
       p.setBrush(ink);
-      p.drawEllipse(P(-1, -3), 1.1 * u, 1.1 * u);
+      p.drawEllipse(P(-2, -3.5), 1.3 * u, 1.3 * u);
       p.setBrush(Qt::NoBrush);
-      stroke(p, ink, 2.4 * u);
-      p.drawLine(P(8, 1), P(8, 11));
-      p.drawLine(P(3, 6), P(13, 6));
+      stroke(p, ink, 2.6 * u);
+      p.drawLine(P(8, 0), P(8, 9));
+      p.drawLine(P(3.5, 4.5), P(12.5, 4.5));
       break;
     }
     case 1: {  // play
@@ -476,14 +495,6 @@ void sheet_button(QPainter &p, int cell, State st) {
   p.setPen(QPen(QColor(255, 255, 255, st == State::Pressed ? 30 : 90), 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(plate.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-  if (st == State::Hot && !small) {  // amber glow at the bottom edge
-    QLinearGradient glow(plate.topLeft(), plate.bottomLeft());
-    glow.setColorAt(0.6, QColor(255, 190, 80, 0));
-    glow.setColorAt(1, QColor(255, 190, 80, 110));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawRoundedRect(plate.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-  }
   const double down = st == State::Pressed ? 1 : 0;
   QColor ink = st == State::Hot ? QColor(255, 236, 190) : kGlyph;
   if (pill) {
@@ -576,19 +587,7 @@ void draw_home_background(QPainter &p) {
   bg.setColorAt(0.5, QColor(30, 48, 90));
   bg.setColorAt(1, QColor(18, 28, 54));
   p.fillRect(0, 0, W, H, bg);
-  std::mt19937 rng(153);
-  std::uniform_real_distribution<double> u(0, 1);
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < 40; ++i) {  // soft out-of-focus lights
-    double x = u(rng) * W, y = u(rng) * 300, r = 8 + u(rng) * 34;
-    bool warm = u(rng) < 0.3;
-    QRadialGradient g(QPointF(x, y), r);
-    QColor c = warm ? kAmber : QColor(120, 160, 230);
-    g.setColorAt(0, alpha(c, int(20 + u(rng) * 30)));
-    g.setColorAt(1, alpha(c, 0));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(x, y), r, r);
-  }
+  bokeh(p, QRectF(0, 0, W, 300), 40, 153);
   // Title and promise.
   p.setFont(font(38));
   text_shadowed(p, QRectF(34, 40, 400, 50), Qt::AlignLeft | Qt::AlignVCenter, "Orv", QColor(255, 255, 255), kNightDeep);
@@ -745,8 +744,15 @@ QImage strip(int size, bool disc, const std::function<void(QPainter &, QRectF, d
 
 // Edit: a pencil retouching a photo, its tip circling.
 void motif_edit(QPainter &q, QRectF, double t) {
-  photo(q, QRectF(13, 15, 32, 26), -6, 2);
-  QPointF tip(30 + 7 * std::cos(2 * M_PI * t), 30 + 4 * std::sin(2 * M_PI * t));
+  photo(q, QRectF(11, 14, 34, 28), -6, 2);
+  auto at = [](double u) { return QPointF(28 + 8 * std::cos(2 * M_PI * u), 28 + 4.5 * std::sin(2 * M_PI * u)); };
+  // The line the pencil has just drawn, fading behind it.
+  for (int k = 0; k < 12; ++k) {
+    const double u0 = t - 0.4 * (k + 1) / 12, u1 = t - 0.4 * k / 12;
+    stroke(q, QColor(236, 88, 80, 220 - k * 17), 1.6);
+    q.drawLine(at(u0), at(u1));
+  }
+  const QPointF tip = at(t);
   q.save();
   q.translate(tip);
   q.rotate(-40 + 6 * std::sin(2 * M_PI * t));
@@ -767,7 +773,15 @@ void motif_edit(QPainter &q, QRectF, double t) {
 
 // New puzzle: a piece with a turning star of light.
 void motif_new(QPainter &q, QRectF, double t) {
-  draw_piece(q, QRectF(14, 14, 30, 30), QColor(255, 222, 140), kAmberDeep);
+  const double bob = 1.5 * std::sin(2 * M_PI * t);
+  draw_piece(q, QRectF(12, 15 + bob, 30, 30), QColor(255, 222, 140), kAmberDeep);
+  // A green plus: something new.
+  q.setPen(QPen(QColor(20, 70, 30), 1));
+  q.setBrush(kOk);
+  q.drawEllipse(QPointF(40, 41), 7.5, 7.5);
+  stroke(q, Qt::white, 2.4);
+  q.drawLine(QPointF(40, 37), QPointF(40, 45));
+  q.drawLine(QPointF(36, 41), QPointF(44, 41));
   const double a = 360.0 * t / 2, s = 0.6 + 0.4 * std::sin(2 * M_PI * t);
   q.save();
   q.translate(42, 17);
@@ -798,41 +812,57 @@ QImage about_picture() {
   QImage img = vertical_gradient(320, 240, QColor(36, 56, 104), QColor(12, 18, 36));
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  p.drawImage(QRectF(136, 14, 48, 48), studio_icon(48));
+  bokeh(p, QRectF(0, 0, 320, 150), 16, 134);
+  p.drawImage(QRectF(136, 12, 48, 48), studio_icon(48));
   p.setFont(font(22));
-  text_shadowed(p, QRectF(0, 64, 320, 30), Qt::AlignCenter, "Orv Fotoplay", Qt::white, kNightDeep);
+  QFontMetricsF fm(p.font());
+  const double title_x = (320 - fm.horizontalAdvance("Orv Fotoplay")) / 2;
+  text_shadowed(p, QRectF(title_x, 62, 320, 30), Qt::AlignLeft | Qt::AlignVCenter, "Orv", Qt::white, kNightDeep);
+  text_shadowed(p, QRectF(title_x + fm.horizontalAdvance("Orv "), 62, 320, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                "Fotoplay", kAmber, kNightDeep);
   p.setFont(font(11, false));
-  text_shadowed(p, QRectF(0, 94, 320, 16), Qt::AlignCenter, "Creative Studio, version 1.0", QColor(200, 214, 240), kNightDeep);
-  text_shadowed(p, QRectF(0, 112, 320, 16), Qt::AlignCenter, "Made by Kelvane Software", QColor(200, 214, 240), kNightDeep);
-  text_shadowed(p, QRectF(0, 134, 320, 16), Qt::AlignCenter, "On the web:", QColor(160, 178, 214), kNightDeep);
+  text_shadowed(p, QRectF(0, 92, 320, 16), Qt::AlignCenter, "Creative Studio, version 1.0", QColor(214, 226, 246), kNightDeep);
+  text_shadowed(p, QRectF(0, 108, 320, 16), Qt::AlignCenter, "\u00a9 Kelvane Software", QColor(214, 226, 246), kNightDeep);
+  QLinearGradient line(40, 0, 280, 0);
+  line.setColorAt(0, QColor(255, 190, 80, 0));
+  line.setColorAt(0.5, QColor(255, 190, 80, 180));
+  line.setColorAt(1, QColor(255, 190, 80, 0));
+  p.fillRect(QRectF(40, 131, 240, 1), line);
+  p.setFont(font(10, false));
+  text_shadowed(p, QRectF(0, 136, 320, 16), Qt::AlignCenter, "Visit us on the web", QColor(160, 178, 214), kNightDeep);
   for (const Link &l : kAboutLinks) {
     QFont f = font(11, false);
     f.setUnderline(true);
     p.setFont(f);
     text_shadowed(p, QRectF(l.area), Qt::AlignCenter, l.text, kAmber, kNightDeep);
   }
+  // Footer in the dialog grey, where the OK button (its picture on that grey) stands.
+  p.fillRect(QRectF(0, 205, 320, 35), kDialog);
+  p.fillRect(QRectF(0, 205, 320, 1), QColor(150, 160, 180));
   p.end();
   return img;
 }
 
+// A white card: a tinted top band where the kind icon and the menu glyph sit, a photo well for the
+// thumbnail (at most 116 x 87, centred) and room for the title along the bottom.
 QImage tile_background() {
   QImage img = opaque(125, 119, kPage);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  QRectF card(2.5, 1.5, 120, 114);
+  const QRectF card(0.5, 0.5, 124, 116);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 20, 30));
-  p.drawRoundedRect(card.translated(0.5, 1.5), 7, 7);
+  p.setBrush(QColor(0, 0, 20, 28));
+  p.drawRoundedRect(card.translated(0, 2), 7, 7);
   QLinearGradient g(card.topLeft(), card.bottomLeft());
-  g.setColorAt(0, QColor(255, 255, 255));
-  g.setColorAt(1, QColor(232, 236, 244));
+  g.setColorAt(0, QColor(226, 234, 248));
+  g.setColorAt(0.13, QColor(246, 249, 253));
+  g.setColorAt(1, QColor(234, 238, 246));
   p.setBrush(g);
-  p.setPen(QPen(QColor(168, 178, 198), 1));
+  p.setPen(QPen(QColor(150, 164, 192), 1));
   p.drawRoundedRect(card, 7, 7);
-  // The photo well the thumbnail (at most 116 x 87) is centred in.
-  p.setPen(QPen(QColor(196, 204, 220), 1));
-  p.setBrush(QColor(222, 228, 238));
-  p.drawRect(QRectF(4.5, 15.5, 116, 88));
+  p.setPen(QPen(QColor(196, 206, 224), 1));
+  p.setBrush(QColor(214, 222, 236));
+  p.drawRect(QRectF(3.5, 14.5, 117, 89));
   p.end();
   return img;
 }
