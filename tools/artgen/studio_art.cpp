@@ -66,6 +66,31 @@ void text_shadowed(QPainter &p, QRectF r, int flags, const QString &text, QColor
 // A small photograph: evening sky, sun, two hills and a lake. Photos are what users bring, so
 // pictures of photos stand for "your picture" everywhere.
 
+const QColor kFarHills(70, 96, 150);
+
+QPainterPath far_hills(QRectF r) {
+  const double w = r.width(), h = r.height(), x = r.left(), y = r.top();
+  QPainterPath far;
+  far.moveTo(x, y + h * 0.62);
+  far.cubicTo(x + w * 0.25, y + h * 0.38, x + w * 0.45, y + h * 0.5, x + w * 0.6, y + h * 0.6);
+  far.cubicTo(x + w * 0.75, y + h * 0.52, x + w * 0.9, y + h * 0.5, x + w, y + h * 0.58);
+  far.lineTo(x + w, y + h);
+  far.lineTo(x, y + h);
+  far.closeSubpath();
+  return far;
+}
+
+QPainterPath near_hills(QRectF r) {
+  const double w = r.width(), h = r.height(), x = r.left(), y = r.top();
+  QPainterPath near;
+  near.moveTo(x, y + h * 0.78);
+  near.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.55, y + h * 0.72, x + w, y + h * 0.7);
+  near.lineTo(x + w, y + h);
+  near.lineTo(x, y + h);
+  near.closeSubpath();
+  return near;
+}
+
 void scene(QPainter &p, QRectF r) {
   p.save();
   p.setClipRect(r, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -82,24 +107,13 @@ void scene(QPainter &p, QRectF r) {
   sun.setColorAt(1, QColor(255, 180, 90, 0));
   p.setBrush(sun);
   p.drawEllipse(QPointF(x + w * 0.7, y + h * 0.42), h * 0.3, h * 0.3);
-  QPainterPath far;
-  far.moveTo(x, y + h * 0.62);
-  far.cubicTo(x + w * 0.25, y + h * 0.38, x + w * 0.45, y + h * 0.5, x + w * 0.6, y + h * 0.6);
-  far.cubicTo(x + w * 0.75, y + h * 0.52, x + w * 0.9, y + h * 0.5, x + w, y + h * 0.58);
-  far.lineTo(x + w, y + h);
-  far.lineTo(x, y + h);
-  p.setBrush(QColor(70, 96, 150));
-  p.drawPath(far);
-  QPainterPath near;
-  near.moveTo(x, y + h * 0.78);
-  near.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.55, y + h * 0.72, x + w, y + h * 0.7);
-  near.lineTo(x + w, y + h);
-  near.lineTo(x, y + h);
+  p.setBrush(kFarHills);
+  p.drawPath(far_hills(r));
   QLinearGradient grass(QPointF(x, y + h * 0.6), QPointF(x, y + h));
   grass.setColorAt(0, QColor(96, 168, 84));
   grass.setColorAt(1, QColor(38, 96, 60));
   p.setBrush(grass);
-  p.drawPath(near);
+  p.drawPath(near_hills(r));
   p.restore();
 }
 
@@ -936,10 +950,84 @@ QImage grid_picture() {
   return img;
 }
 
+namespace {
+
+// The desktop icon's parts on a square of side s: plate, photo (turned -8 degrees about its centre) and
+// the amber piece. The SVG uses the same numbers.
+QRectF icon_plate(double s) { return QRectF(s / 32, s / 32, s - s / 16, s - s / 16); }
+QRectF icon_photo(double s) { return QRectF(s * 0.12, s * 0.14, s * 0.62, s * 0.5); }
+QRectF icon_piece(double s) { return QRectF(s * 0.42, s * 0.38, s * 0.5, s * 0.5); }
+
+QString svg_path(const QPainterPath &path) {
+  QString d;
+  auto num = [](double v) { return QString::number(v, 'f', 2); };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      d += "M" + num(e.x) + " " + num(e.y) + " ";
+    } else if (e.isLineTo()) {
+      d += "L" + num(e.x) + " " + num(e.y) + " ";
+    } else if (e.isCurveTo()) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " + num(end.y) + " ";
+      i += 2;
+    }
+  }
+  return d + "Z";
+}
+
+QString svg_colour(const QColor &c) { return c.name(QColor::HexRgb); }
+
+}  // namespace
+
+QByteArray studio_icon_svg() {
+  const double s = 256;
+  const QRectF plate = icon_plate(s), photo_r = icon_photo(s), piece_r = icon_piece(s);
+  const double border = s / 28;
+  const QRectF pic = photo_r.adjusted(border, border, -border, -border * 2.2);
+  const QPointF sun(pic.left() + pic.width() * 0.7, pic.top() + pic.height() * 0.42);
+  QString out;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+  out += "<!-- Orv Fotoplay studio icon, drawn by tools/artgen (same geometry as icons/crafton-*.png). -->\n<defs>\n";
+  out += QString("<linearGradient id=\"plate\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#567ac8\"/>"
+                 "<stop offset=\"1\" stop-color=\"#142248\"/></linearGradient>\n");
+  out += QString("<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#3a68be\"/>"
+                 "<stop offset=\"0.55\" stop-color=\"#96b2e2\"/><stop offset=\"0.75\" stop-color=\"#ffc482\"/></linearGradient>\n");
+  out += QString("<radialGradient id=\"sun\" cx=\"%1\" cy=\"%2\" r=\"%3\" gradientUnits=\"userSpaceOnUse\">"
+                 "<stop offset=\"0\" stop-color=\"#fff6c8\"/><stop offset=\"0.35\" stop-color=\"#ffd678\"/>"
+                 "<stop offset=\"1\" stop-color=\"#ffb45a\" stop-opacity=\"0\"/></radialGradient>\n")
+             .arg(sun.x()).arg(sun.y()).arg(pic.height() * 0.3);
+  out += QString("<linearGradient id=\"grass\" x1=\"0\" y1=\"%1\" x2=\"0\" y2=\"%2\" gradientUnits=\"userSpaceOnUse\">"
+                 "<stop offset=\"0\" stop-color=\"#60a854\"/><stop offset=\"1\" stop-color=\"#26603c\"/></linearGradient>\n")
+             .arg(pic.top() + pic.height() * 0.6).arg(pic.bottom());
+  out += QString("<linearGradient id=\"piece\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ffde8c\"/>"
+                 "<stop offset=\"1\" stop-color=\"%1\"/></linearGradient>\n").arg(svg_colour(kAmberDeep));
+  out += QString("<clipPath id=\"pic\"><rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/></clipPath>\n</defs>\n")
+             .arg(pic.x()).arg(pic.y()).arg(pic.width()).arg(pic.height());
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"url(#plate)\" stroke=\"%6\" stroke-width=\"%7\"/>\n")
+             .arg(plate.x()).arg(plate.y()).arg(plate.width()).arg(plate.height()).arg(s / 5).arg(svg_colour(kChromeOutline)).arg(s / 32);
+  out += QString("<g transform=\"rotate(-8 %1 %2)\">\n").arg(photo_r.center().x()).arg(photo_r.center().y());
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"#000014\" fill-opacity=\"0.25\"/>\n")
+             .arg(photo_r.x() + border * 0.5).arg(photo_r.y() + border * 0.7).arg(photo_r.width()).arg(photo_r.height()).arg(border * 0.6);
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"#fcfcf8\"/>\n")
+             .arg(photo_r.x()).arg(photo_r.y()).arg(photo_r.width()).arg(photo_r.height()).arg(border * 0.4);
+  out += "<g clip-path=\"url(#pic)\">\n";
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"url(#sky)\"/>\n")
+             .arg(pic.x()).arg(pic.y()).arg(pic.width()).arg(pic.height());
+  out += QString("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"url(#sun)\"/>\n").arg(sun.x()).arg(sun.y()).arg(pic.height() * 0.3);
+  out += "<path d=\"" + svg_path(far_hills(pic)) + "\" fill=\"" + svg_colour(kFarHills) + "\"/>\n";
+  out += "<path d=\"" + svg_path(near_hills(pic)) + "\" fill=\"url(#grass)\"/>\n";
+  out += "</g>\n</g>\n";
+  out += "<path d=\"" + svg_path(piece_path(piece_r)) + "\" fill=\"url(#piece)\" stroke=\"#281400\" stroke-opacity=\"0.78\" " +
+         QString("stroke-width=\"%1\"/>\n").arg(piece_r.width() / 24);
+  out += "</svg>\n";
+  return out.toUtf8();
+}
+
 QImage studio_icon(int size) {
   const double s = size;
   return supersampled(size, size, size <= 32 ? 8 : 4, [s](QPainter &p) {
-    QRectF r(s / 32, s / 32, s - s / 16, s - s / 16);
+    const QRectF r = icon_plate(s);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(86, 122, 200));
     g.setColorAt(1, QColor(20, 34, 72));
@@ -947,14 +1035,14 @@ QImage studio_icon(int size) {
     p.setBrush(g);
     p.drawRoundedRect(r, s / 5, s / 5);
     if (s >= 24) {
-      photo(p, QRectF(s * 0.12, s * 0.14, s * 0.62, s * 0.5), -8, s / 28);
+      photo(p, icon_photo(s), -8, s / 28);
     } else {
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(252, 252, 248));
       p.drawRect(QRectF(s * 0.12, s * 0.16, s * 0.6, s * 0.48));
       scene(p, QRectF(s * 0.16, s * 0.2, s * 0.52, s * 0.4));
     }
-    draw_piece(p, QRectF(s * 0.42, s * 0.38, s * 0.5, s * 0.5), QColor(255, 222, 140), kAmberDeep);
+    draw_piece(p, icon_piece(s), QColor(255, 222, 140), kAmberDeep);
   });
 }
 
