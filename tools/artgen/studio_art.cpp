@@ -427,34 +427,40 @@ void glyph(QPainter &p, int cell, QRectF r, QColor ink) {
       p.drawPath(b);
       break;
     }
-    case 17: {  // add attachment: a paper clip with a plus
-      QPainterPath clip;
-      clip.moveTo(P(3, -3));
-      clip.lineTo(P(-4, 4));
-      clip.cubicTo(P(-7, 7), P(-2, 12), P(1, 9));
-      clip.lineTo(P(8, 2));
-      clip.cubicTo(P(12, -2), P(6, -9), P(2, -5));
-      clip.lineTo(P(-5, 2));
-      p.drawPath(clip.translated(-2 * u, 0));
-      stroke(p, ink, 2.2 * u);
-      p.drawLine(P(-8, -8), P(-8, -2));
-      p.drawLine(P(-11, -5), P(-5, -5));
+    case 17: {  // add attachment: a paper clip, a plus at its side
+      p.save();
+      p.translate(P(2.5, 1));
+      p.rotate(35);
+      QPainterPath clip;  // two nested loops, open at the top, drawn as one wire
+      clip.moveTo(2.6 * u, -3 * u);
+      clip.lineTo(2.6 * u, 5.5 * u);
+      clip.arcTo(QRectF(-2.6 * u, 2.9 * u, 5.2 * u, 5.2 * u), 0, -180);
+      clip.lineTo(-2.6 * u, -6 * u);
+      clip.arcTo(QRectF(-2.6 * u, -9.9 * u, 8.6 * u, 8 * u), 180, -180);
+      clip.lineTo(6 * u, 3 * u);
+      p.drawPath(clip);
+      p.restore();
+      stroke(p, ink, 2.6 * u);
+      p.drawLine(P(-8, -9), P(-8, -1));
+      p.drawLine(P(-12, -5), P(-4, -5));
       break;
     }
-    case 18: {  // rename attachment: a pencil
+    case 18: {  // rename attachment: a pencil over a line of writing
       p.save();
-      p.translate(c);
+      p.translate(P(1.5, -1.5));
       p.rotate(-45);
       p.setBrush(ink);
       p.setPen(Qt::NoPen);
-      p.drawRect(QRectF(-4 * u, -2.6 * u, 11 * u, 5.2 * u));
+      p.drawRect(QRectF(-3.5 * u, -3 * u, 12.5 * u, 6 * u));
       QPainterPath tip;
-      tip.moveTo(-5 * u, -2.6 * u);
-      tip.lineTo(-10 * u, 0);
-      tip.lineTo(-5 * u, 2.6 * u);
+      tip.moveTo(-5 * u, -3 * u);
+      tip.lineTo(-10.5 * u, 0);
+      tip.lineTo(-5 * u, 3 * u);
       tip.closeSubpath();
       p.drawPath(tip);
       p.restore();
+      stroke(p, ink, 1.8 * u);
+      p.drawLine(P(-10, 9), P(10, 9));
       break;
     }
     default:
@@ -512,7 +518,7 @@ void sheet_button(QPainter &p, int cell, State st) {
   const double down = st == State::Pressed ? 1 : 0;
   QColor ink = st == State::Hot ? QColor(255, 236, 190) : kGlyph;
   if (pill) {
-    p.setFont(font(13));
+    p.setFont(font(12));
     text_shadowed(p, plate.translated(0, down), Qt::AlignCenter, cell == 11 ? "OK" : "Cancel", ink, kGlyphShadow);
   } else {
     QRectF gr = plate.adjusted(plate.width() * 0.18, plate.height() * 0.14, -plate.width() * 0.18, -plate.height() * 0.14);
