@@ -2,6 +2,7 @@
 // libmspack's cabinet structures and its MSZIP, Quantum and LZX decoders.
 #include "launcher/cab.h"
 
+#include <algorithm>   // sort: file ranges in folder order
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,6 +37,8 @@ enum {
   FOLDER_PREV_AND_NEXT = 0xFFFF,
   PATH_MAX_LEN = 1024,
   SET_MAX = 64,                    // cabinets one copy follows through a set
+  BLOCK_HEADER_SIZE = 8,
+  BLOCK_MAX = 32768,               // uncompressed bytes of every data block of a folder but its last
 };
 
 // One entry of the cabinet's file table as stored.
@@ -59,6 +62,8 @@ struct cab_table {
   uint16_t position;
   uint8_t reserve[4];              // header reserve size (16-bit), folder and data block reserve sizes
   uint16_t *compression;           // per folder
+  uint32_t *data_offset;           // per folder: its first data block
+  uint16_t *block_count;           // per folder
   cab_entry *entries;
   char *names;
   uint32_t names_used;
@@ -307,9 +312,13 @@ static bool skip(cab_context *c, int handle, long bytes) {
 
 static void free_table(cab_table *t) {
   ctx_free(t->compression);
+  ctx_free(t->data_offset);
+  ctx_free(t->block_count);
   ctx_free(t->entries);
   ctx_free(t->names);
   t->compression = nullptr;
+  t->data_offset = nullptr;
+  t->block_count = nullptr;
   t->entries = nullptr;
   t->names = nullptr;
 }
@@ -356,11 +365,15 @@ static int read_table(cab_context *c, int handle, cab_table *t, int *version) {
     if (!read_name(c, handle, t->next_name) || !read_name(c, handle, t->next_disk)) return CAB_ERR_CORRUPT;
   }
   t->compression = (uint16_t *)ctx_alloc(c, sizeof(uint16_t) * (t->folder_count + 1u));
+  t->data_offset = (uint32_t *)ctx_alloc(c, sizeof(uint32_t) * (t->folder_count + 1u));
+  t->block_count = (uint16_t *)ctx_alloc(c, sizeof(uint16_t) * (t->folder_count + 1u));
   t->entries = (cab_entry *)ctx_alloc(c, sizeof(cab_entry) * (t->file_count + 1u));
-  if (!t->compression || !t->entries) return CAB_ERR_NO_MEMORY;
+  if (!t->compression || !t->data_offset || !t->block_count || !t->entries) return CAB_ERR_NO_MEMORY;
   for (unsigned i = 0; i < t->folder_count; i++) {
     uint8_t folder[FOLDER_SIZE];
     if (c->read(handle, folder, FOLDER_SIZE) != FOLDER_SIZE) return CAB_ERR_CORRUPT;
+    t->data_offset[i] = get32(folder);
+    t->block_count[i] = get16(folder + 4);
     t->compression[i] = get16(folder + 6);
     if (!skip(c, handle, folder_reserve)) return CAB_ERR_CORRUPT;
   }
@@ -383,6 +396,78 @@ static int read_table(cab_context *c, int handle, cab_table *t, int *version) {
   return 0;
 }
 
+// The folder a file entry's bytes come from: a file continued from or into a neighbour cabinet belongs to
+// the folder that spans the two. -1 for an entry that names no folder.
+static int folder_of(const cab_table *t, const cab_entry *e) {
+  if (e->folder < t->folder_count) return e->folder;
+  if (t->folder_count == 0) return -1;
+  if (e->folder == FOLDER_TO_NEXT) return t->folder_count - 1;
+  if (e->folder == FOLDER_FROM_PREV || e->folder == FOLDER_PREV_AND_NEXT) return 0;
+  return -1;
+}
+
+// Files of one folder in the order of their bytes, for the range checks below.
+static bool by_offset(const cab_entry *a, const cab_entry *b) { return a->offset < b->offset; }
+
+// Cabinets arrive by mail, so what a copy would write is bounded before anything is written: the files of
+// a folder may not share bytes (a few kB of data could otherwise be written out again and again), and the
+// bytes to expand, gaps between files included, may not pass CAB_EXPANDED_MAX over the whole copy.
+// 0 or the error code; `expanded` carries the running total of the copy.
+static int check_ranges(cab_context *c, const cab_table *t, uint64_t *expanded) {
+  const cab_entry **order = (const cab_entry **)ctx_alloc(c, sizeof(cab_entry *) * (t->file_count + 1u));
+  if (!order) return CAB_ERR_NO_MEMORY;
+  int code = 0;
+  for (int folder = 0; folder < t->folder_count && !code; folder++) {
+    unsigned n = 0;
+    for (unsigned i = 0; i < t->file_count; i++)
+      if (folder_of(t, &t->entries[i]) == folder) order[n++] = &t->entries[i];
+    std::sort(order, order + n, by_offset);
+    uint64_t end = 0;
+    for (unsigned i = 0; i < n && !code; i++) {
+      if (order[i]->offset < end) code = CAB_ERR_CORRUPT;
+      end = std::max(end, (uint64_t)order[i]->offset + order[i]->size);
+    }
+    *expanded += end;
+    if (*expanded > CAB_EXPANDED_MAX) code = CAB_ERR_CORRUPT;
+  }
+  ctx_free((void *)order);
+  return code;
+}
+
+// A data block expands to at most BLOCK_MAX bytes, a stored block holds as many bytes as it expands to,
+// and the folder's last file ends where its last block does. The decoders would believe a header that
+// says otherwise without a word, so it is a decompression failure. Folders that span into a neighbour
+// cabinet carry split blocks and are left to the decoders.
+static int check_blocks(cab_context *c, int handle, const cab_table *t) {
+  uint16_t flags = get16(t->header + HDR_FLAGS);
+  unsigned block_reserve = t->reserve[3];
+  for (unsigned folder = 0; folder < t->folder_count; folder++) {
+    if ((folder == 0 && (flags & FLAG_PREV)) || (folder + 1 == t->folder_count && (flags & FLAG_NEXT))) continue;
+    uint64_t last_end = 0;
+    bool has_files = false;
+    for (unsigned i = 0; i < t->file_count; i++)
+      if (folder_of(t, &t->entries[i]) == (int)folder) {
+        has_files = true;
+        last_end = std::max(last_end, (uint64_t)t->entries[i].offset + t->entries[i].size);
+      }
+    if (!has_files) continue;
+    bool stored = (t->compression[folder] & 0x0F) == MSCAB_COMP_NONE;
+    uint64_t expanded = 0;
+    long at = (long)t->data_offset[folder];
+    for (unsigned b = 0; b < t->block_count[folder]; b++) {
+      uint8_t header[BLOCK_HEADER_SIZE];
+      if (c->seek(handle, at, CAB_SEEK_SET) < 0 || c->read(handle, header, BLOCK_HEADER_SIZE) != BLOCK_HEADER_SIZE)
+        return CAB_ERR_CORRUPT;
+      unsigned packed = get16(header + 4), size = get16(header + 6);
+      if ((stored && packed != size) || size > BLOCK_MAX) return CAB_ERR_DECOMPRESS;
+      expanded += size;
+      at += BLOCK_HEADER_SIZE + (long)block_reserve + (long)packed;
+    }
+    if (expanded != last_end) return CAB_ERR_DECOMPRESS;
+  }
+  return 0;
+}
+
 // One copy: the cabinets of the set read so far, oldest first, and libmspack's view of them.
 struct cab_session {
   cab_context *c;
@@ -393,6 +478,7 @@ struct cab_session {
   char folder[CAB_NAME_MAX];       // cabinet folder, which the next-cabinet notification may change
   cab_notify_fn notify;
   void *user;
+  uint64_t expanded;               // bytes the cabinets read so far may expand to
 };
 
 // Pairs our file tables with libmspack's list of the whole set, which leaves out entries it cannot
@@ -439,6 +525,8 @@ static bool load_cabinet(cab_session *s, const char *path, cab_table **out, msca
   std::snprintf(t->path, sizeof t->path, "%s", path);
   int version = 0;
   int code = read_table(c, handle, t, &version);
+  if (!code) code = check_ranges(c, t, &s->expanded);
+  if (!code) code = check_blocks(c, handle, t);
   c->close(handle);
   s->tables[s->count++] = t;   // freed with the session from here on
   if (code) return fail(c, code, code == CAB_ERR_UNKNOWN_VERSION ? version : 0);

@@ -99,6 +99,9 @@ enum {
   CAB_ATTR_MASK = 0x27,        // the attributes the launcher honours
   CAB_CPU_X86 = 1,             // processor family the launcher passes
   CAB_NAME_MAX = 256,          // stored names and neighbour names, terminator included
+  // Bytes one copy may expand to, over all cabinets it joins (game cabinets hold a few MB); a cabinet
+  // that claims more, or whose files share bytes, is refused as corrupt before anything is written.
+  CAB_EXPANDED_MAX = 1 << 30,
 };
 
 struct cab_context;
@@ -118,6 +121,11 @@ bool cab_copy(cab_context *context, const char *cabinet_name, const char *cabine
 bool cab_destroy(cab_context *context);
 
 // The launcher's client: expands every file of the cabinet into dest_folder with its attributes and times.
-// Names that are not plain file names (a folder part, ".", "..") end the copy with error 11 and never
-// create anything. True on full success. `error` may be null.
+// Names that are not plain file names (see below) end the copy with error 11 and never create anything;
+// a name the destination cannot take as a new file of its own (a folder or a symbolic link stands there,
+// the file system refuses it) ends the copy with error 8. A file whose expansion fails is removed; files
+// completed before it stay. True on full success. `error` may be null.
 bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error = nullptr);
+// A name the client writes: not empty, not "." or "..", no folder part and no control character
+// (0x00-0x1F, 0x7F).
+bool cab_name_is_plain(const char *name);
