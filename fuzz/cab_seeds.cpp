@@ -86,6 +86,7 @@ int main(int argc, char **argv) {
       {"control.cab", stored_cabinet({{"game.exe", 0, 11}, {"data\x1b[2J.pck", 11, 12}}, data)},
       {"delete.cab", stored_cabinet({{"game.exe", 0, 11}, {"data\x7f.pck", 11, 12}}, data)},
       {"long-name.cab", stored_cabinet({{"game.exe", 0, 11}, {std::string(255, 'n'), 11, 12}}, data)},
+      {"too-long-name.cab", stored_cabinet({{"game.exe", 0, 11}, {std::string(300, 'n'), 11, 12}}, data)},
       {"overlap.cab", stored_cabinet({{"game.exe", 0, 11}, {"data.pck", 5, 18}}, data)},
       {"block-size.cab", stored_cabinet({{"game.exe", 0, 11}, {"data.pck", 11, 12}}, data, 1)},
   };

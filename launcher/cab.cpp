@@ -51,13 +51,15 @@ struct cab_entry {
   uint16_t attributes;
   uint32_t name_at;                // offset of the terminated name in the name pool
   struct mscabd_file *decoded;     // the decoder's view of the same entry, or null when it has none
+  bool name_too_long;              // its name runs past CAB_NAME_MAX: the copy ends there (error 4)
 };
 
 // The parsed structures of the cabinet being copied; blocks come from the caller's allocator.
 struct cab_table {
   uint8_t header[HDR_SIZE];
   uint16_t folder_count;
-  uint16_t file_count;
+  uint16_t file_count;             // entries read: up to and including one whose name is too long
+  uint16_t listed_files;           // entries the decoder is shown: those before such a name
   uint16_t set_id;
   uint16_t position;
   uint8_t reserve[4];              // header reserve size (16-bit), folder and data block reserve sizes
@@ -89,6 +91,7 @@ struct cab_context {
   const char *output_name;         // the name under which libmspack opens the current output file
   int output_handle;
   bool output_failed;
+  struct cab_session *session;     // the copy at work, while there is one
 };
 
 // A file libmspack holds open: a callback handle, or the output handle the notification callback gave.
@@ -96,7 +99,10 @@ struct cab_stream {
   cab_context *context;
   int handle;
   bool is_output;
+  int listed_files;                // for a cabinet cut short at a name too long: the file count it shows
 };
+
+static int listed_files_of(cab_context *c, const char *name);
 
 // ---- Memory through the caller's allocator. libmspack frees without naming its system, so every block
 // carries the context that allocated it.
@@ -127,6 +133,7 @@ static mspack_file *sys_open(mspack_system *sys, const char *name, int mode) {
   if (!s) return nullptr;
   s->context = c;
   s->is_output = false;
+  s->listed_files = listed_files_of(c, name);
   if (mode == MSPACK_SYS_OPEN_WRITE && name == c->output_name) {
     s->handle = c->output_handle;
     s->is_output = true;
@@ -151,8 +158,14 @@ static void sys_close(mspack_file *file) {
 static int sys_read(mspack_file *file, void *buffer, int bytes) {
   cab_stream *s = (cab_stream *)file;
   if (!s || bytes < 0) return -1;
+  long at = s->listed_files < 0 ? 0 : s->context->seek(s->handle, 0, CAB_SEEK_CUR);
   long got = s->context->read(s->handle, buffer, (uint32_t)bytes);
-  return got < 0 || got > bytes ? -1 : (int)got;
+  if (got < 0 || got > bytes) return -1;
+  // The decoder would refuse the whole cabinet for one name that is too long; it is shown the files
+  // before that name, so that they are expanded and the copy ends at it as at any other failure.
+  for (long k = HDR_FILES; s->listed_files >= 0 && at >= 0 && k < HDR_FILES + 2; k++)
+    if (k >= at && k < at + got) ((uint8_t *)buffer)[k - at] = (uint8_t)(s->listed_files >> (8 * (k - HDR_FILES)));
+  return (int)got;
 }
 
 static int sys_write(mspack_file *file, void *buffer, int bytes) {
@@ -295,14 +308,18 @@ bool cab_is_cabinet(cab_context *c, int handle, cab_info *info) {
 }
 
 // Reads a terminated name of at most CAB_NAME_MAX bytes (terminator included) at the current position
-// and leaves the position behind its terminator; false when it is cut off or too long.
-static bool read_name(cab_context *c, int handle, char out[CAB_NAME_MAX]) {
+// and leaves the position behind its terminator; false when it is cut off or too long (then `too_long`,
+// when given, tells which).
+static bool read_name(cab_context *c, int handle, char out[CAB_NAME_MAX], bool *too_long = nullptr) {
   long at = c->seek(handle, 0, CAB_SEEK_CUR);
   if (at < 0) return false;
   long got = c->read(handle, out, CAB_NAME_MAX);
   if (got <= 0) return false;
   const char *end = (const char *)std::memchr(out, 0, (size_t)got);
-  if (!end) return false;
+  if (!end) {
+    if (too_long) *too_long = got == CAB_NAME_MAX;
+    return false;
+  }
   return c->seek(handle, at + (long)(end - out) + 1, CAB_SEEK_SET) >= 0;
 }
 
@@ -378,12 +395,21 @@ static int read_table(cab_context *c, int handle, cab_table *t, int *version) {
     if (!skip(c, handle, folder_reserve)) return CAB_ERR_CORRUPT;
   }
   if (c->seek(handle, (long)get32(t->header + HDR_FILES_OFFSET), CAB_SEEK_SET) < 0) return CAB_ERR_CORRUPT;
+  t->listed_files = t->file_count;
   for (unsigned i = 0; i < t->file_count; i++) {
     uint8_t file[FILE_SIZE];
     char name[CAB_NAME_MAX];
+    bool too_long = false;
     if (c->read(handle, file, FILE_SIZE) != FILE_SIZE) return CAB_ERR_CORRUPT;
-    if (!read_name(c, handle, name)) return CAB_ERR_CORRUPT;
+    if (!read_name(c, handle, name, &too_long)) {
+      if (!too_long) return CAB_ERR_CORRUPT;
+      // The entries behind it cannot be found: the table ends with this one, which ends the copy.
+      name[0] = 0;
+      t->listed_files = (uint16_t)i;
+      t->file_count = (uint16_t)(i + 1);
+    }
     cab_entry *e = &t->entries[i];
+    e->name_too_long = too_long;
     e->size = get32(file);
     e->offset = get32(file + 4);
     e->folder = get16(file + 8);
@@ -451,6 +477,7 @@ static int check_blocks(cab_context *c, int handle, const cab_table *t) {
         last_end = std::max(last_end, (uint64_t)t->entries[i].offset + t->entries[i].size);
       }
     if (!has_files) continue;
+    bool whole_table = t->listed_files == t->file_count;
     bool stored = (t->compression[folder] & 0x0F) == MSCAB_COMP_NONE;
     uint64_t expanded = 0;
     long at = (long)t->data_offset[folder];
@@ -463,7 +490,8 @@ static int check_blocks(cab_context *c, int handle, const cab_table *t) {
       expanded += size;
       at += BLOCK_HEADER_SIZE + (long)block_reserve + (long)packed;
     }
-    if (expanded != last_end) return CAB_ERR_DECOMPRESS;
+    // A table cut short at a name too long may lack the folder's last files.
+    if (whole_table ? expanded != last_end : expanded < last_end) return CAB_ERR_DECOMPRESS;
   }
   return 0;
 }
@@ -481,6 +509,16 @@ struct cab_session {
   uint64_t expanded;               // bytes the cabinets read so far may expand to
 };
 
+// The file count the decoder is shown for a cabinet it opens by `name` (the path of one of the copy's
+// tables), or -1 to show it as stored.
+static int listed_files_of(cab_context *c, const char *name) {
+  for (int k = 0; c->session && k < c->session->count; k++) {
+    const cab_table *t = c->session->tables[k];
+    if (name == t->path) return t->listed_files == t->file_count ? -1 : t->listed_files;
+  }
+  return -1;
+}
+
 // Pairs our file tables with libmspack's list of the whole set, which leaves out entries it cannot
 // place in a folder and may drop the second halves of split files.
 static void pair_entries(cab_session *s) {
@@ -490,6 +528,7 @@ static void pair_entries(cab_session *s) {
     for (unsigned i = 0; i < t->file_count; i++) {
       cab_entry *e = &t->entries[i];
       e->decoded = nullptr;
+      if (e->name_too_long) continue;
       bool placeable = e->folder < t->folder_count || e->folder >= FOLDER_FROM_PREV;
       if (!placeable || !f) continue;
       if (f->length == e->size && std::strcmp(f->filename, t->names + e->name_at) == 0) {
@@ -601,6 +640,7 @@ static bool copy_entry(cab_session *s, int k, unsigned index) {
   cab_table *t = s->tables[k];
   cab_entry *e = &t->entries[index];
   cab_notification note;
+  if (e->name_too_long) return fail(c, CAB_ERR_CORRUPT);
   describe(&note, s, t, e);
   if (e->folder == FOLDER_FROM_PREV || e->folder == FOLDER_PREV_AND_NEXT) {
     // The part in an earlier cabinet: written (or not) from there; on its own it is only reported.
@@ -689,8 +729,10 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
       (size_t)std::snprintf(path, sizeof path, "%s%s", cabinet_folder, cabinet_name) >= sizeof path)
     return fail(c, CAB_ERR_CABINET_NOT_FOUND);
   cab_table *first = nullptr;
+  c->session = &s;
   if (!load_cabinet(&s, path, &first, &s.head)) {
     end_session(&s);
+    c->session = nullptr;
     return false;
   }
   s.tail = s.head;
@@ -699,5 +741,6 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
   // A cabinet joined while its predecessor is copied is gone through next.
   for (int k = 0; ok && k < s.count; k++) ok = copy_table(&s, k);
   end_session(&s);
+  c->session = nullptr;
   return ok;
 }

@@ -114,6 +114,9 @@ cab_context *cab_create(cab_alloc_fn alloc, cab_free_fn release, cab_open_fn ope
 // a version other than 1.3 sets error 3 with the version found.
 bool cab_is_cabinet(cab_context *context, int handle, cab_info *info);
 // Processes every file of cabinet_folder + cabinet_name in order; true when the whole cabinet was done.
+// Before anything is written it refuses (error 4) folders whose files share bytes and copies that would
+// expand past CAB_EXPANDED_MAX, and (error 7) block headers whose sizes the data cannot have. A stored
+// name past CAB_NAME_MAX ends the copy at that file with error 4; the files before it are processed.
 // A file that goes on in the next cabinet of a set asks for it (notification 4); unless the answer is -1
 // the engine joins the cabinet the current one names (in the folder of text3) and carries on there.
 bool cab_copy(cab_context *context, const char *cabinet_name, const char *cabinet_folder, int flags,

@@ -667,6 +667,23 @@ TEST_F(CabTest, ANameTheFileSystemRefusesEndsThatFileWithAnError) {
   EXPECT_TRUE(fs::is_directory(dir / "out" / "second.txt"));
 }
 
+// A stored name runs past its 256-byte limit: the files before it are expanded, the copy ends there.
+TEST_F(CabTest, ANameTooLongEndsTheCopyAtThatFile) {
+  TestCab t = make_test_cab(dir / "src", false);
+  for (size_t length : {256, 257, 259}) {
+    SCOPED_TRACE(length);
+    std::string cab = t.bytes;
+    size_t name_at = t.entries[1] + 16, grow = length - std::string("second.txt").size();
+    cab.insert(name_at, std::string(grow, 'n'));
+    put32(cab, 8, (uint32_t)cab.size());
+    put32(cab, 36, le16(cab, 36) + (uint32_t)grow);   // the folder's data moves on with the table
+    Expanded got = expand(dir, cab, ("long" + std::to_string(length)).c_str());
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.err.code, CAB_ERR_CORRUPT);
+    EXPECT_TRUE(same_files(got.files, {{"first.txt", t.first}}));
+  }
+}
+
 TEST_F(CabTest, BlockSizesThatDifferFromTheirHeadersFailToDecompress) {
   for (bool mszip : {false, true}) {
     TestCab t = make_test_cab(dir / (mszip ? "z" : "s"), mszip);
