@@ -46,7 +46,8 @@ int kernel_describe(app_desc *desc) {
   const GameSetup *setup = gsetup_get();
   desc->title = setup ? setup->name : "";
   desc->class_name = "TESSELONORVLITECLASS";
-  desc->flags = IOF_LDOWN | IOF_RDOWN | IOF_LUP | IOF_RUP | IOF_KEYDOWN | IOF_KEYUP;
+  // Characters carry the main row's zoom keys, which have no key code of their own.
+  desc->flags = IOF_LDOWN | IOF_RDOWN | IOF_LUP | IOF_RUP | IOF_KEYDOWN | IOF_KEYUP | IOF_CHAR;
   desc->bpp = 24;
   int work_w = 0, work_h = 0, extra_w = 0, extra_h = 0;
   io_work_area(&work_w, &work_h);

@@ -207,23 +207,101 @@ TEST_F(PlayroomGame, ALongMessageWaitsASecondThenScrolls) {
   EXPECT_GT(offset_late, -40);
 }
 
-TEST_F(PlayroomGame, AMissingPictureLeavesTheRoomWithoutAPuzzle) {
+TEST_F(PlayroomGame, APictureThatCannotBeLoadedIsToldOverTheRoom) {
+  // Missing, cut short, or not a picture at all: the room stays without a puzzle and says why.
+  const char *cases[] = {"missing", "truncated", "text"};
+  for (const char *kind : cases) {
+    SCOPED_TRACE(kind);
+    prepare(320, 240, "bckgmusic=back.mid\r\n");
+    const std::string how = kind;
+    if (how == "missing") {
+      std::filesystem::remove("image.jpg");
+    } else if (how == "truncated") {
+      std::filesystem::resize_file("image.jpg", std::filesystem::file_size("image.jpg") / 3);
+    } else {
+      std::ofstream("image.jpg", std::ios::binary) << "These are not the pixels you are looking for.\n";
+    }
+    start(800, 600);
+    static std::string seen;
+    static int modal, shots;
+    seen.clear();
+    modal = -1;
+    shots = 0;
+    modal_set_pass_hook([] {
+      platform_clock_advance(33);
+      seen = playroom_notice_text();
+      modal = window_modal_layer();
+      // The notice as the player sees it, once drawn; then Escape closes it.
+      if (++shots == 2) capture_name() = "playroom_picture_not_loaded.png";
+      if (shots == 4) key(WIN_VK_ESCAPE);
+    });
+    pass(3);
+    EXPECT_EQ(modal, playroom_notice_window());
+    EXPECT_EQ(seen, "The picture could not be loaded.");
+    EXPECT_EQ(window_modal_layer(), -1);
+    EXPECT_EQ(playroom_picture(), nullptr);
+    EXPECT_EQ(play_piece_count(), 0);
+    EXPECT_EQ(window_root_layer(), playroom_window());
+    // The controls still work: Scramble has nothing to scatter but starts the music over, Ghost flips.
+    io_music_stop();
+    int x = 0, y = 0;
+    centre_of(playroom_button(PLAYROOM_SCRAMBLE), &x, &y);
+    click(x, y);
+    pass();
+    EXPECT_STREQ(io_music_path(), gsetup_get()->bckgmusic);
+    EXPECT_EQ(play_piece_count(), 0);
+    key('G');
+    pass(2);
+    EXPECT_EQ(playroom_ghost_visible(), 1);
+    EXPECT_EQ(window_modal_layer(), -1) << "the notice comes once";
+    EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+    EXPECT_EQ(stop(), 1) << "counted memory not balanced";
+    std::filesystem::remove("sfiles/config.ini");
+  }
+}
+
+TEST_F(PlayroomGame, ScrambleStopsTheMusicWhenThereIsNone) {
   prepare(320, 240);
   std::filesystem::remove("image.jpg");
   start(800, 600);
   started = true;
-  pass(3);
-  EXPECT_EQ(playroom_picture(), nullptr);
-  EXPECT_EQ(play_piece_count(), 0);
-  EXPECT_EQ(window_root_layer(), playroom_window());
-  // The buttons still work; Scramble has nothing to scatter.
+  modal_set_pass_hook([] { key(WIN_VK_ESCAPE); });
+  pass(2);
+  // Two seconds of 8 kHz 8-bit mono silence, playing when Scramble is pressed.
+  const uint32_t samples = 16000;
+  std::string wav = "RIFF____WAVEfmt ";
+  auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; i++) wav += (char)(v >> (8 * i)); };
+  auto put16 = [&wav](uint32_t v) { for (int i = 0; i < 2; i++) wav += (char)(v >> (8 * i)); };
+  put32(16), put16(1), put16(1), put32(8000), put32(8000), put16(1), put16(8);
+  wav += "data";
+  put32(samples);
+  wav += std::string(samples, (char)128);
+  std::ofstream("other.wav", std::ios::binary) << wav;
+  ASSERT_EQ(io_music_play("other.wav", 1), 1);
   int x = 0, y = 0;
   centre_of(playroom_button(PLAYROOM_SCRAMBLE), &x, &y);
   click(x, y);
-  key('G');
-  pass(2);
-  EXPECT_EQ(playroom_ghost_visible(), 1);
-  EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+  EXPECT_EQ(io_music_is_open(), 0);
+}
+
+TEST_F(PlayroomGame, ZoomFollowsTheKeypadAndTheMainRow) {
+  run();
+  // Keypad + and - come as a key and then their character, which must not count twice; the main row's
+  // "+", "=" and "-" come as characters only.
+  struct Step {
+    int keypad_vk, character, zoom_after;
+  } steps[] = {
+      {WIN_VK_ADD, '+', 1}, {0, '+', 2}, {0, '=', 3}, {WIN_VK_SUBTRACT, '-', 2}, {0, '-', 1}, {0, '-', 0},
+      {0, '-', 0},          {0, 'x', 0},
+  };
+  ASSERT_EQ(picwin_zoom(), 0);
+  for (const Step &step : steps) {
+    if (step.keypad_vk) kcore_key(1, step.keypad_vk, 0);
+    kcore_character(step.character);
+    if (step.keypad_vk) kcore_key(0, step.keypad_vk, 0);
+    pass();
+    EXPECT_EQ(picwin_zoom(), step.zoom_after) << (char)step.character << (step.keypad_vk ? " (keypad)" : "");
+  }
 }
 
 TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
