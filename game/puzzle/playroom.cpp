@@ -158,8 +158,7 @@ void playroom_scale_position(int *x, int *y) {
 static int read_place(const char *key, int place[6]) {
   char text[256];
   if (!settings_read_text(config_file, "PLAYROOM", key, text, sizeof text)) return 0;
-  return std::sscanf(text, "%i %i %i %i %i %i", &place[0], &place[1], &place[2], &place[3], &place[4],
-                     &place[5]) == 6;
+  return settings_parse_ints(text, 6, place);
 }
 
 static void write_place(const char *key, int window) {
@@ -173,8 +172,7 @@ static void write_place(const char *key, int window) {
                 window_collapsed(window));
   // The settings functions write numbers only; the six numbers go through the profile file as one text.
   char path[IO_MAX_PATH];
-  io_strlcpy(path, io_program_dir(), sizeof path);
-  io_path_join(path, sizeof path, config_file);
+  io_program_path(config_file, path, sizeof path);
   profile_write_string(path, "PLAYROOM", key, text);
 }
 

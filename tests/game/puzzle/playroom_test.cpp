@@ -304,6 +304,26 @@ TEST_F(PlayroomGame, ZoomFollowsTheKeypadAndTheMainRow) {
   }
 }
 
+void report_loading_box(const char *text) {
+  std::fprintf(stderr, "fatal: %s; loading box %s\n", text, io_loadbox_window() ? "still up" : "closed");
+}
+
+TEST(PlayroomDeathTest, AFatalErrorClosesTheLoadingBoxAndRemovesTheRunFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove_all("sfiles");
+  EXPECT_EXIT(
+      {
+        prepare(320, 240);
+        start(800, 600);
+        if (!std::filesystem::exists("sfiles/skin.ini")) std::exit(3);
+        io_loadbox_show();   // as during start-up
+        io_fatal_set_hook(report_loading_box);
+        io_fatal("kernel_init: invalid copy of %s", "sfiles/lang.ini");
+      },
+      testing::ExitedWithCode(1), "fatal: kernel_init: invalid copy of sfiles/lang.ini; loading box closed");
+  EXPECT_FALSE(std::filesystem::exists("sfiles")) << "the run's settings folder outlived the fatal error";
+}
+
 TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
   run();
   int pic = picwin_window();
