@@ -11,6 +11,7 @@
 #include "game/resources/textbox.h"
 #include "game/ui/button.h"
 #include "game/ui/window.h"
+#include "platform/msgbox.h"
 #include "tests/game/puzzle/playroom_env.h"
 
 namespace {
@@ -334,6 +335,56 @@ TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
   EXPECT_TRUE(window_visible(pic));
   kcore_key(1, 'P', 1);   // with Control: not the play room's
   EXPECT_TRUE(window_visible(pic));
+}
+
+struct SeenBox {
+  std::string text;
+  int count = 0;
+} help_box;
+int record_help_box(const char *, const char *text, int, int) {
+  help_box.text = text;
+  help_box.count++;
+  return MSGBOX_OK;
+}
+
+TEST_F(PlayroomGame, HelpSaysSoWhenNothingCanOpenThePage) {
+  run("[MAIN]\r\nHelpHost=help.example.com\r\n");
+  const std::string address = "https://help.example.com/software/fotoplay_help.asp";
+  const std::string bin = folder() + "/bin", saved_path = getenv("PATH") ? getenv("PATH") : "";
+  std::filesystem::create_directories(bin);
+  setenv("PATH", bin.c_str(), 1);   // only the stand-in opener can be found
+  msgbox_set_hook(record_help_box);
+  // The stand-in opener answers as the desktop's would: 0 opened, 3 no program for the address; or none.
+  struct Case {
+    const char *opener;
+    int boxes;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 1}, {nullptr, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.opener ? c.opener : "no opener");
+    std::filesystem::remove(bin + "/xdg-open");
+    std::filesystem::remove("opened.txt");
+    if (c.opener) {
+      std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\n" << c.opener << "\n";
+      std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    }
+    help_box = SeenBox();
+    int x = 0, y = 0;
+    centre_of(playroom_button(PLAYROOM_HELP), &x, &y);
+    click(x, y);
+    pass();
+    if (c.opener) {
+      std::ifstream in("opened.txt");
+      std::string asked;
+      std::getline(in, asked);
+      EXPECT_EQ(asked, address);
+    }
+    EXPECT_EQ(help_box.count, c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(help_box.text.rfind(address + "\r\n\r\nProbable causes of this error:", 0), 0u) << help_box.text;
+    }
+  }
+  msgbox_set_hook(nullptr);
+  setenv("PATH", saved_path.c_str(), 1);
 }
 
 TEST_F(PlayroomGame, HelpAddressTakesOnlyAHostName) {
