@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>   // qUncompress reads the PDF's compressed page content
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "game/puzzle/gsetup.h"
 #include "game/resources/codec.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/printing.h"
 
 namespace {
@@ -283,4 +288,91 @@ TEST_F(Print, PictureThatHasGoneStopsWithANotice) {
   print_picture();
   EXPECT_EQ(hook.calls, 0);
   EXPECT_EQ(notices.size(), 2u);
+}
+
+// ---- The real window and dialogs, answered by the test on the offscreen platform ------------------------------
+
+struct Seen {
+  std::vector<std::string> titles;   // every modal window, in order
+  int picture_pixels = 0;            // pixels of the picture's colour in the page window
+  std::string suggested, save_title, box;
+};
+Seen seen;
+
+int record_box(const char *, const char *text, int, int) {
+  seen.box = text;
+  return MSGBOX_OK;
+}
+
+// Answers whatever modal window is up: looks at the page window and presses its Save as PDF... button, then
+// names the file in the save dialog.
+void answer_dialogs(const std::string &target) {
+  static QWidget *last;
+  last = nullptr;
+  auto *poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, [poll, target] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == last) return;
+    last = modal;
+    seen.titles.push_back(modal->windowTitle().toStdString());
+    if (auto *save = qobject_cast<QFileDialog *>(modal)) {
+      seen.save_title = save->windowTitle().toStdString();
+      seen.suggested = save->selectedFiles().value(0).toStdString();
+      save->selectFile(QString::fromStdString(target));
+      static_cast<QDialog *>(save)->accept();
+      poll->deleteLater();
+      return;
+    }
+    QImage shot = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::filesystem::create_directories(SUITE_SCREENSHOT_DIR);
+    shot.save(SUITE_SCREENSHOT_DIR "/print_preview.png");
+    for (int y = 0; y < shot.height(); y++)
+      for (int x = 0; x < shot.width(); x++) {
+        QRgb p = shot.pixel(x, y);
+        seen.picture_pixels += std::abs(qRed(p) - 20) < 30 && std::abs(qGreen(p) - 60) < 30 && std::abs(qBlue(p) - 200) < 30;
+      }
+    for (QPushButton *button : modal->findChildren<QPushButton *>())
+      if (button->text() == "Save as PDF...") QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+  });
+  poll->start(50);
+}
+
+TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
+  if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
+  // A picture of one colour, easy to find on the page.
+  std::vector<uint8_t> pixels((size_t)80 * 60 * 3);
+  for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 200, pixels[i + 1] = 60, pixels[i + 2] = 20;
+  img_view view = {80, 60, IMG_24BIT, pixels.data(), 80 * 3, nullptr, 0};
+  ASSERT_EQ(codec_save_bmp(&view, "picture.bmp"), 1);
+  std::filesystem::create_directories("chosen");
+  std::filesystem::remove("page.pdf");   // another test's
+  const std::string target = std::filesystem::absolute("chosen/My page.pdf").string();
+
+  static int argc = 1;
+  static char name[] = "print_test";
+  static char *argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  printing_set_hook(nullptr);
+  printing_set_interactive(1);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  answer_dialogs(target);
+  print_picture();
+  printing_set_interactive(0);
+  msgbox_set_hook(nullptr);
+
+  // Two windows to the saved page: the page itself, named after the game, then the save dialog.
+  ASSERT_EQ(seen.titles.size(), 2u);
+  EXPECT_EQ(seen.titles[0], "Sunset Print");
+  EXPECT_GT(seen.picture_pixels, 200) << "the picture is not on the page shown";
+  EXPECT_NE(seen.save_title.find("Sunset Print"), std::string::npos) << seen.save_title;
+  EXPECT_EQ(std::filesystem::path(seen.suggested).filename(), "Sunset Print.pdf");
+  // The file is where the player said, and a box says so.
+  ASSERT_TRUE(std::filesystem::exists(target));
+  EXPECT_NE(read_all(target).find("/Width 80"), std::string::npos);
+  EXPECT_EQ(seen.box, "The picture was saved as a PDF file:\n" + target);
+  EXPECT_TRUE(notices.empty());
+  // Nothing else was written into the home folder.
+  for (auto &entry : std::filesystem::directory_iterator(getenv("HOME")))
+    EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 }
