@@ -27,7 +27,9 @@ static void gsetup_media_path(const char *ini, const char *dir, const char *key,
   profile_get_string(ini, GSETUP_SECTION, key, "", name, sizeof name);
   if (!gsetup_plain_name(name)) return;
   char path[IO_MAX_PATH];
-  const int length = snprintf(path, sizeof path, "%s/%s", dir, name);
+  const size_t dir_length = strlen(dir);
+  const char *separator = dir_length && (dir[dir_length - 1] == '/' || dir[dir_length - 1] == '\\') ? "" : "/";
+  const int length = snprintf(path, sizeof path, "%s%s%s", dir, separator, name);
   // A name that makes the path too long stays unset rather than cut to the name of another file.
   if (length < 0 || length >= (int)sizeof path) {
     io_log("gsetup: %s too long (%s)\n", key, name);

@@ -461,7 +461,10 @@ static void scramble(void) {
 static void open_help(void) {
   char address[IO_MAX_PATH];
   playroom_help_address(address, sizeof address);
+  // The open waits (briefly) for the desktop's verdict; the busy cursor shows it is working on it.
+  io_set_cursor(IO_CURSOR_HOURGLASS);
   io_shell_open(address);
+  io_set_cursor(IO_CURSOR_ARROW);
 }
 
 static void clicked(int button) {
