@@ -376,3 +376,27 @@ TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   for (auto &entry : std::filesystem::directory_iterator(getenv("HOME")))
     EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 }
+
+TEST_F(Print, AFailedPageIsToldAndASavedOneSaysWhere) {
+  // The printer's file cannot be written: the page fails, and the player hears of it.
+  hook.pdf = "no such folder/page.pdf";
+  print_picture();
+  EXPECT_EQ(notices, std::vector<std::string>{PRINT_FAILED_TEXT});
+
+  // Saved as a PDF (what the save dialog answers without a printer): a box names the file.
+  struct SaveHook {
+    static int answer(int *, int, char *pdf_path, int size) {
+      std::snprintf(pdf_path, (size_t)size, "%s", "saved page.pdf");
+      return PRINTING_SAVED;
+    }
+  };
+  printing_set_hook(SaveHook::answer);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  notices.clear();
+  print_picture();
+  msgbox_set_hook(nullptr);
+  EXPECT_TRUE(std::filesystem::exists("saved page.pdf"));
+  EXPECT_EQ(seen.box, "The picture was saved as a PDF file:\nsaved page.pdf");
+  EXPECT_TRUE(notices.empty());
+}
