@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -329,7 +330,8 @@ void answer_dialogs(const std::string &target) {
     for (int y = 0; y < shot.height(); y++)
       for (int x = 0; x < shot.width(); x++) {
         QRgb p = shot.pixel(x, y);
-        seen.picture_pixels += std::abs(qRed(p) - 20) < 30 && std::abs(qGreen(p) - 60) < 30 && std::abs(qBlue(p) - 200) < 30;
+        const int high = std::max({qRed(p), qGreen(p), qBlue(p)}), low = std::min({qRed(p), qGreen(p), qBlue(p)});
+        seen.picture_pixels += high - low > 40;
       }
     for (QPushButton *button : modal->findChildren<QPushButton *>())
       if (button->text() == "Save as PDF...") QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
@@ -339,11 +341,10 @@ void answer_dialogs(const std::string &target) {
 
 TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
-  // A picture of one colour, easy to find on the page.
-  std::vector<uint8_t> pixels((size_t)80 * 60 * 3);
-  for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 200, pixels[i + 1] = 60, pixels[i + 2] = 20;
-  img_view view = {80, 60, IMG_24BIT, pixels.data(), 80 * 3, nullptr, 0};
-  ASSERT_EQ(codec_save_bmp(&view, "picture.bmp"), 1);
+  // The sample photograph (under the setup's name; the codec goes by the content): colourful, where the
+  // window around the page is white and grey.
+  std::filesystem::copy_file(SUITE_SOURCE_DIR "/assets/sample/sample.jpg", "picture.bmp",
+                             std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories("chosen");
   std::filesystem::remove("page.pdf");   // another test's
   const std::string target = std::filesystem::absolute("chosen/My page.pdf").string();
@@ -364,12 +365,12 @@ TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   // Two windows to the saved page: the page itself, named after the game, then the save dialog.
   ASSERT_EQ(seen.titles.size(), 2u);
   EXPECT_EQ(seen.titles[0], "Sunset Print");
-  EXPECT_GT(seen.picture_pixels, 200) << "the picture is not on the page shown";
+  EXPECT_GT(seen.picture_pixels, 20000) << "the picture is not on the page shown";
   EXPECT_NE(seen.save_title.find("Sunset Print"), std::string::npos) << seen.save_title;
   EXPECT_EQ(std::filesystem::path(seen.suggested).filename(), "Sunset Print.pdf");
   // The file is where the player said, and a box says so.
   ASSERT_TRUE(std::filesystem::exists(target));
-  EXPECT_NE(read_all(target).find("/Width 80"), std::string::npos);
+  EXPECT_NE(read_all(target).find("/Width 1024"), std::string::npos);
   EXPECT_EQ(seen.box, "The picture was saved as a PDF file:\n" + target);
   EXPECT_TRUE(notices.empty());
   // Nothing else was written into the home folder.
