@@ -307,9 +307,11 @@ int record_box(const char *, const char *text, int, int) {
 
 // Answers whatever modal window is up: looks at the page window and presses its Save as PDF... button, then
 // names the file in the save dialog.
-void answer_dialogs(const std::string &target) {
+void answer_dialogs(const std::string &target, bool page_setup_first = false) {
   static QWidget *last;
+  static bool setup_pending;
   last = nullptr;
+  setup_pending = page_setup_first;
   auto *poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, [poll, target] {
     QWidget *modal = QApplication::activeModalWidget();
@@ -322,6 +324,17 @@ void answer_dialogs(const std::string &target) {
       save->selectFile(QString::fromStdString(target));
       static_cast<QDialog *>(save)->accept();
       poll->deleteLater();
+      return;
+    }
+    if (modal->objectName() != "printing_preview") {   // the page setup: confirmed as it is
+      static_cast<QDialog *>(modal)->accept();
+      return;
+    }
+    if (setup_pending) {
+      setup_pending = false;
+      for (QPushButton *button : modal->findChildren<QPushButton *>())
+        if (button->text() == "Page Setup...") QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+      last = nullptr;   // the page window comes back after the page setup
       return;
     }
     QImage shot = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -376,6 +389,31 @@ TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   // Nothing else was written into the home folder.
   for (auto &entry : std::filesystem::directory_iterator(getenv("HOME")))
     EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+}
+
+TEST_F(Print, ThePageWindowOffersThePageSetup) {
+  if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
+  static int argc = 1;
+  static char name[] = "print_test";
+  static char *argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  printing_set_hook(nullptr);
+  printing_set_interactive(1);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  const std::string target = std::filesystem::absolute("after setup.pdf").string();
+  answer_dialogs(target, true);
+  print_picture();
+  printing_set_interactive(0);
+  msgbox_set_hook(nullptr);
+  // The page window, the page setup over it, the page window again, then the save dialog.
+  ASSERT_EQ(seen.titles.size(), 4u);
+  EXPECT_EQ(seen.titles[0], "Sunset Print");
+  EXPECT_EQ(seen.titles[2], "Sunset Print");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  int margins[4];
+  print_margins(margins);
+  EXPECT_EQ(std::vector<int>(margins, margins + 4), std::vector<int>({1000, 1000, 1000, 1000}));
 }
 
 TEST_F(Print, AFailedPageIsToldAndASavedOneSaysWhere) {
