@@ -352,6 +352,22 @@ void answer_dialogs(const std::string &target, bool page_setup_first = false) {
   poll->start(50);
 }
 
+// Print with the real window and dialogs, answered by answer_dialogs.
+void print_answered(const std::string &target, bool page_setup_first = false) {
+  static int argc = 1;
+  static char name[] = "print_test";
+  static char *argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  printing_set_hook(nullptr);
+  printing_set_interactive(1);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  answer_dialogs(target, page_setup_first);
+  print_picture();
+  printing_set_interactive(0);
+  msgbox_set_hook(nullptr);
+}
+
 TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
   // The sample photograph (under the setup's name; the codec goes by the content): colourful, where the
@@ -362,18 +378,7 @@ TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
   std::filesystem::remove("page.pdf");   // another test's
   const std::string target = std::filesystem::absolute("chosen/My page.pdf").string();
 
-  static int argc = 1;
-  static char name[] = "print_test";
-  static char *argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  printing_set_hook(nullptr);
-  printing_set_interactive(1);
-  msgbox_set_hook(record_box);
-  seen = Seen();
-  answer_dialogs(target);
-  print_picture();
-  printing_set_interactive(0);
-  msgbox_set_hook(nullptr);
+  print_answered(target);
 
   // Two windows to the saved page: the page itself, named after the game, then the save dialog.
   ASSERT_EQ(seen.titles.size(), 2u);
@@ -393,19 +398,8 @@ TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
 
 TEST_F(Print, ThePageWindowOffersThePageSetup) {
   if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
-  static int argc = 1;
-  static char name[] = "print_test";
-  static char *argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  printing_set_hook(nullptr);
-  printing_set_interactive(1);
-  msgbox_set_hook(record_box);
-  seen = Seen();
   const std::string target = std::filesystem::absolute("after setup.pdf").string();
-  answer_dialogs(target, true);
-  print_picture();
-  printing_set_interactive(0);
-  msgbox_set_hook(nullptr);
+  print_answered(target, true);
   // The page window, the page setup over it, the page window again, then the save dialog.
   ASSERT_EQ(seen.titles.size(), 4u);
   EXPECT_EQ(seen.titles[0], "Sunset Print");
