@@ -10,20 +10,14 @@
 
 #include "launcher/unpack.h"
 #include "shared/package.h"
+#include "tests/launcher/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_all(const fs::path &p, const std::string &bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using launcher_test::read_all;
+using launcher_test::write_all;
 
 std::map<std::string, std::string> contents(const fs::path &dir) {
   std::map<std::string, std::string> out;
