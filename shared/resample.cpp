@@ -233,8 +233,9 @@ static void row_pass_1(uint8_t *out, const uint8_t *src, const list_set *xl, int
 
 int pic_resample(const img_view *target, const img_view *source, int filter, const resample_allocator *allocator) {
   const resample_allocator *a = allocator ? allocator : &plain_allocator;
-  const int b = img_colour_bpp(target->format);
-  if (b != img_colour_bpp(source->format) || (b != 1 && b != 3)) return 0;
+  // A grey source into a 24-bit target is resampled as one channel and written as grey colour.
+  const int b = img_colour_bpp(source->format), tb = img_colour_bpp(target->format);
+  if ((b != 1 && b != 3) || (tb != b && !(b == 1 && tb == 3))) return 0;
   if (target->w <= 0 || target->h <= 0 || source->w <= 0 || source->h <= 0) return 0;
   const int tw = target->w, th = target->h, sw = source->w, sh = source->h;
   const long row_bytes = (long)tw * b;
@@ -281,7 +282,11 @@ int pic_resample(const img_view *target, const img_view *source, int filter, con
         for (long x = 0; x < row_bytes; x++) sums[x] += row[x] * w;
       }
       uint8_t *out = target->pixels + (long)j * target->stride;
-      for (long x = 0; x < row_bytes; x++) out[x] = settle(sums[x]);
+      if (tb == b) {
+        for (long x = 0; x < row_bytes; x++) out[x] = settle(sums[x]);
+      } else {
+        for (long x = 0; x < row_bytes; x++, out += 3) out[0] = out[1] = out[2] = settle(sums[x]);
+      }
     }
   }
   free_lists(&xl, a);

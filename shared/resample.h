@@ -40,9 +40,11 @@ int resample_list(int i, int target_size, int source_size, int bpp, int filter, 
 
 // Scales the whole source onto exactly the target's width and height: first along rows into an intermediate
 // picture of target width x source height, then along columns. Both views must have the same colour format
-// with 1 or 3 bytes per pixel; alpha planes are neither read nor written. Views may have negative strides.
-// Returns 1 when done, 0 when the formats differ or are unsupported, a size is not positive, or memory ran
-// out (the target is then left untouched).
+// with 1 or 3 bytes per pixel, except that a 1-byte (grey) source may go into a 3-byte target: it is
+// resampled as one channel and each result written to blue, green and red alike (the same as converting
+// it to 24-bit first). Alpha planes are neither read nor written. Views may have negative strides.
+// Returns 1 when done, 0 when the formats differ otherwise or are unsupported, a size is not positive, or
+// memory ran out (the target is then left untouched).
 int pic_resample(const img_view *target, const img_view *source, int filter, const resample_allocator *allocator);
 
 // Fits (*w, *h) into the box: when not enlarging and the box is wider than *w and taller than *h the size

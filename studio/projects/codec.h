@@ -1,0 +1,25 @@
+// The studio's side of the image codec library "Pixolan.dll": loaded by name, pictures in and out.
+//
+// Usage: pic_codec_open() once at start-up (the shell shows its own box when it fails, naming
+// pic_codec_error()); then pic_load_file / pic_load_fitted give toolkit pictures, pic_save_jpg and
+// pic_save_bmp write them. Every call fails cleanly (null or 0) while the library is not loaded.
+#pragma once
+
+#include "shared/img_view.h"
+
+int pic_codec_open(void);           // 1 when the library and its five exports were found
+void pic_codec_close(void);
+int pic_codec_ready(void);
+const char *pic_codec_error(void);  // why the last open failed ("" when none)
+// Tests: another library file (a full path or a bare name); null restores "Pixolan.dll".
+void pic_codec_set_library_name(const char *name);
+
+// Decodes a JPEG, BMP or PNG file into a new toolkit picture, always 24-bit without alpha (grey
+// becomes 24-bit, a transparent PNG is flattened onto black as stored). Null on any failure.
+img_view *pic_load_file(const char *path);
+// The same picture fitted into the box (fit_inside with the enlarge flag) and resampled to that size.
+img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge);
+// Decodes JPEG bytes held in memory (no temporary file). Null on failure.
+img_view *pic_load_jpeg_memory(const void *bytes, long size);
+int pic_save_jpg(const img_view *picture, const char *path, int quality);   // 1 when written
+int pic_save_bmp(const img_view *picture, const char *path);                // 1 when written

@@ -1,0 +1,695 @@
+// The open project: the record, its folders, and loading and saving project folders.
+#include "studio/projects/project.h"
+
+#include <QUuid>   // new GUIDs for each save
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/tempfile.h"
+#include "shared/project_keys.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#include "studio/projects/storage.h"
+
+namespace fs = std::filesystem;
+
+// ---- State --------------------------------------------------------------------------------------------------
+open_project project;
+
+enum { KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000 };
+static const char *const kind_names[KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
+
+static std::string projects_dir;   // no trailing "/"
+static std::string work_dir;
+static int title_counters[KIND_COUNT];
+static void (*music_stop_hook)(void);
+static void (*busy_hook)(int on);
+
+// Value limits of project files; values from files are clamped into them.
+enum {
+  DIFFICULTY_MAX = 9, EDGE_STYLE_MAX = 7, GRID_MIN = 2, GRID_MAX = 8,
+  DIGEST_CHARS = PROJECT_DIGEST_SIZE - 1,
+};
+
+static void copy_text(char *out, int size, const char *text) {
+  if (!out || size <= 0) return;
+  std::snprintf(out, (size_t)size, "%s", text ? text : "");
+}
+
+static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+struct busy_scope {
+  busy_scope() { if (busy_hook) busy_hook(1); }
+  ~busy_scope() { if (busy_hook) busy_hook(0); }
+};
+
+void project_set_music_stop_hook(void (*stop)(void)) { music_stop_hook = stop; }
+void project_set_busy_hook(void (*busy)(int on)) { busy_hook = busy; }
+
+// ---- Folders --------------------------------------------------------------------------------------------
+static std::string without_trailing_slash(std::string s) {
+  while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+  return s;
+}
+
+// A folder counts as writable when a file can be made in it (the one test that also holds for ACLs).
+static int writable_folder(const std::string &folder) {
+  char probe[4096];
+  if (!temp_file_in(folder.c_str(), "orv", probe, (int)sizeof probe)) return 0;
+  files_delete(probe);
+  return 1;
+}
+
+int project_choose_projects_folder(const char *studio_folder, char *out, int size) {
+  std::string studio = without_trailing_slash(studio_folder ? studio_folder : "");
+  std::string beside = studio + "/projects";
+  std::error_code e;
+  if (!studio.empty() && (fs::is_directory(beside, e) ? writable_folder(beside) : writable_folder(studio))) {
+    if ((int)beside.size() >= size) return 0;
+    copy_text(out, size, beside.c_str());
+    return 1;
+  }
+  std::string data;
+  const char *xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) {
+    data = xdg;
+  } else {
+    const char *home = std::getenv("HOME");
+    if (!home || !*home) return 0;
+    data = std::string(home) + "/.local/share";
+  }
+  std::string folder = without_trailing_slash(data) + "/Orv Fotoplay/projects";
+  if ((int)folder.size() >= size) return 0;
+  copy_text(out, size, folder.c_str());
+  return 1;
+}
+
+static int make_work_folder(std::string &out) {
+  char temp[4096];
+  if (!temp_dir(temp, (int)sizeof temp)) return 0;
+  for (int i = 0; i < WORK_FOLDER_TRIES; i++) {
+    std::string candidate = std::string(temp) + "kso" + std::to_string(i);
+    std::error_code e;
+    if (fs::is_directory(candidate, e)) continue;
+    if (fs::create_directory(candidate, e)) {
+      out = candidate;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int project_folders_init(const char *studio_folder) {
+  char chosen[4096];
+  std::string work;
+  int ok = project_choose_projects_folder(studio_folder, chosen, (int)sizeof chosen);
+  ok = make_work_folder(work) && ok;
+  return project_folders_init_at(ok ? chosen : "", work.c_str()) && ok;
+}
+
+int project_folders_init_at(const char *projects_folder, const char *work_folder) {
+  projects_dir = without_trailing_slash(projects_folder ? projects_folder : "");
+  work_dir = without_trailing_slash(work_folder ? work_folder : "");
+  std::error_code e;
+  if (!projects_dir.empty()) fs::create_directories(projects_dir, e);
+  if (!work_dir.empty()) fs::create_directories(work_dir, e);
+  if (!projects_dir.empty()) store_tidy(projects_dir);
+  project_clear();
+  return !projects_dir.empty() && !work_dir.empty() && fs::is_directory(projects_dir, e) &&
+         fs::is_directory(work_dir, e);
+}
+
+void project_folders_done(void) {
+  project_clear();
+  if (!work_dir.empty()) store_remove_tree(work_dir);
+}
+
+const char *project_projects_folder(void) { return projects_dir.c_str(); }
+const char *project_work_folder(void) { return work_dir.c_str(); }
+
+static std::string join(const std::string &left, const char *name) {
+  if (left.empty() || left.back() == '/' || left.back() == '\\') return left + name;
+  return left + "/" + name;
+}
+
+static std::string work_file(const char *name) { return join(work_dir, name); }
+static std::string folder_path(const char *folder) { return join(projects_dir, folder); }
+static std::string folder_file(const char *folder, const char *name) { return join(folder_path(folder), name); }
+
+void project_work_path(const char *name, char *out, int size) {
+  copy_text(out, size, work_file(name ? name : "").c_str());
+}
+
+void project_path(const char *folder, const char *name, char *out, int size) {
+  copy_text(out, size, folder_file(folder ? folder : "", name ? name : "").c_str());
+}
+
+void project_tidy_projects_folder(void) {
+  if (!projects_dir.empty()) store_tidy(projects_dir);
+}
+
+void project_enumerate(int (*visit)(void *context, const char *folder), void *context) {
+  if (projects_dir.empty()) return;
+  std::error_code e;
+  for (fs::directory_iterator it(projects_dir, e), end; !e && it != end; it.increment(e)) {
+    std::error_code e2;
+    if (!it->is_directory(e2)) continue;
+    const std::string name = it->path().filename().string();
+    if (store_is_leftover(name.c_str())) continue;
+    if (!visit(context, name.c_str())) return;
+  }
+}
+
+// ---- Saved projects -----------------------------------------------------------------------------------------
+static int folder_ok(const char *folder) { return !projects_dir.empty() && store_plain_name(folder); }
+
+int project_read_kind(const char *folder) {
+  if (!folder_ok(folder)) return KIND_NONE;
+  int kind = profile_get_int(folder_file(folder, PROJECT_FILE).c_str(), PROJECT_SECTION, PROJECT_KEY_TYPE, -1);
+  return kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
+}
+
+int project_read_title(const char *folder, char *out, int size) {
+  if (!out || size <= 0) return 0;
+  out[0] = 0;
+  std::string text;
+  if (!folder_ok(folder) || !store_read_all(folder_file(folder, PROJECT_TITLE_FILE), text, PROJECT_TITLE_MAX - 1))
+    return 0;
+  copy_text(out, size, text.c_str());   // stops at an embedded zero like the C string it becomes
+  return 1;
+}
+
+int project_write_title(const char *folder, const char *title) {
+  if (!folder_ok(folder)) return 0;
+  const std::string path = folder_file(folder, PROJECT_TITLE_FILE);
+  // A title file under another spelling (installed as "@title.txt") is replaced, not doubled.
+  std::string old = store_resolve(path);
+  if (!old.empty() && old != path) files_delete(old.c_str());
+  return store_write_all(path, title ? title : "", title ? (long)std::strlen(title) : 0);
+}
+
+img_view *project_load_preview(const char *folder) {
+  if (!folder_ok(folder)) return nullptr;
+  std::string real = store_resolve(folder_file(folder, PROJECT_PREVIEW_FILE));
+  return real.empty() ? nullptr : pic_load_file(real.c_str());
+}
+
+static int same_title(const char *a, const char *b) {
+  for (;; a++, b++) {
+    int x = (unsigned char)*a, y = (unsigned char)*b;
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return 0;
+    if (!x) return 1;
+  }
+}
+
+struct title_search {
+  const char *title;
+  std::string found;
+};
+
+static int match_title(void *context, const char *folder) {
+  title_search *s = static_cast<title_search *>(context);
+  char title[PROJECT_TITLE_MAX];
+  if (project_read_title(folder, title, (int)sizeof title) && same_title(title, s->title)) {
+    s->found = folder;
+    return 0;
+  }
+  return 1;
+}
+
+int project_find_by_title(const char *title, char *out_folder, int size) {
+  title_search s = {title ? title : "", std::string()};
+  project_enumerate(match_title, &s);
+  if (s.found.empty()) return 0;
+  copy_text(out_folder, size, s.found.c_str());
+  return 1;
+}
+
+void project_allocate_folder(char *out_folder, int size) {
+  char name[32];
+  for (int n = 0;; n++) {
+    std::snprintf(name, sizeof name, PROJECT_FOLDER_FMT, n);
+    if (store_resolve(folder_file(name, PROJECT_DESCRIPTOR_FILE)).empty()) break;
+  }
+  copy_text(out_folder, size, name);
+}
+
+int project_create_folder(const char *folder) {
+  if (!folder_ok(folder)) return 0;
+  std::error_code e;
+  fs::create_directory(folder_path(folder), e);
+  store_delete_files(folder_path(folder));
+  return fs::is_directory(folder_path(folder), e);
+}
+
+int project_remove_folder(const char *folder) {
+  if (!folder_ok(folder)) return 0;
+  store_delete_files(folder_path(folder));
+  std::error_code e;
+  return fs::remove(folder_path(folder), e);
+}
+
+// ---- Fields -------------------------------------------------------------------------------------------------
+static void delete_work_file(char *name) {
+  if (name[0]) files_delete(work_file(name).c_str());
+  name[0] = 0;
+}
+
+static void free_slot(card_slot *slot) {
+  pic_free(slot->thumbnail);
+  slot->thumbnail = nullptr;
+  slot->digest[0] = 0;
+}
+
+void project_clear(void) {
+  project.kind = KIND_NONE;
+  project.folder[0] = project.picture[0] = project.background_music[0] = project.completion_music[0] = 0;
+  project.card_back[0] = 0;
+  std::free(project.completion_text);
+  project.completion_text = nullptr;
+  pic_free(project.picture_bitmap);
+  project.picture_bitmap = nullptr;
+  pic_free(project.card_back_thumbnail);
+  project.card_back_thumbnail = nullptr;
+  for (card_slot &slot : project.cards) free_slot(&slot);
+  project.show_time = 1;
+  project.jigsaw_difficulty = 5;
+  project.jigsaw_edge_style = 1;
+  project.jigsaw_rotation = 0;
+  project.tile_columns = project.tile_rows = 4;
+  project.blank_column = project.blank_row = 3;
+  if (!work_dir.empty()) store_delete_files(work_dir);
+}
+
+const char *project_kind_name(int kind) { return kind >= 0 && kind < KIND_COUNT ? kind_names[kind] : ""; }
+
+void project_reset_title_counters(void) { std::memset(title_counters, 0, sizeof title_counters); }
+
+void project_default_title(int kind, char *out, int size) {
+  if (kind < 0 || kind >= KIND_COUNT) {
+    copy_text(out, size, "");
+    return;
+  }
+  char candidate[PROJECT_TITLE_MAX];
+  char found[PROJECT_NAME_MAX];
+  for (;;) {
+    int &counter = title_counters[kind];
+    if (counter == 0) std::snprintf(candidate, sizeof candidate, "%s", kind_names[kind]);
+    else std::snprintf(candidate, sizeof candidate, "%s %i", kind_names[kind], counter);
+    counter++;
+    if (!project_find_by_title(candidate, found, (int)sizeof found)) break;
+  }
+  copy_text(out, size, candidate);
+}
+
+void project_new(int kind) {
+  project_clear();
+  project.kind = kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
+  project_default_title(project.kind, project.title, (int)sizeof project.title);
+}
+
+static int has_jpeg_extension(const char *path) {
+  const char *dot = std::strrchr(path, '.');
+  const char *slash = std::strrchr(path, '/');
+  if (!dot || (slash && dot < slash)) return 0;
+  static const char *const jpeg[] = {".jpg", ".jpeg", ".jpe", ".jfif"};
+  for (const char *ext : jpeg)
+    if (same_title(dot, ext)) return 1;
+  return 0;
+}
+
+int project_take_picture(const char *source_path, const char *name) {
+  if (!source_path || !*source_path || !files_exists(source_path) || work_dir.empty()) return 0;
+  const std::string to = work_file(name);
+  if (has_jpeg_extension(source_path)) return store_copy(source_path, to);
+  img_view *picture = pic_load_file(source_path);
+  if (!picture) return 0;
+  int ok = pic_save_jpg(picture, to.c_str(), 90);
+  pic_free(picture);
+  if (!ok) files_delete(to.c_str());
+  return ok;
+}
+
+int project_set_picture(const char *source_path) {
+  busy_scope busy;
+  delete_work_file(project.picture);
+  pic_free(project.picture_bitmap);
+  project.picture_bitmap = nullptr;
+  if (!project_take_picture(source_path, PROJECT_PICTURE_FILE)) return 0;
+  project.picture_bitmap = pic_load_file(source_path);
+  if (!project.picture_bitmap) {
+    files_delete(work_file(PROJECT_PICTURE_FILE).c_str());
+    return 0;
+  }
+  copy_text(project.picture, (int)sizeof project.picture, PROJECT_PICTURE_FILE);
+  return 1;
+}
+
+// The source's extension as the music file keeps it: letters and digits only, so that the name stays plain.
+static std::string music_name(const char *stem, const char *source) {
+  std::string name = stem;
+  const char *dot = std::strrchr(source, '.');
+  const char *slash = std::strrchr(source, '/');
+  if (!dot || (slash && dot < slash)) return name;
+  std::string ext = ".";
+  for (const char *p = dot + 1; *p && ext.size() < 16; p++)
+    if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')) ext += *p;
+  return ext.size() > 1 ? name + ext : name;
+}
+
+static int set_music(char *field, const char *stem, const char *source_path) {
+  if (music_stop_hook) music_stop_hook();
+  delete_work_file(field);
+  if (!source_path || !*source_path || !files_exists(source_path) || work_dir.empty()) return 0;
+  const std::string name = music_name(stem, source_path);
+  if (!store_copy(source_path, work_file(name.c_str()))) return 0;
+  copy_text(field, PROJECT_NAME_MAX, name.c_str());
+  return 1;
+}
+
+int project_set_background_music(const char *source_path) {
+  return set_music(project.background_music, PROJECT_BACKGROUND_MUSIC_STEM, source_path);
+}
+
+int project_set_completion_music(const char *source_path) {
+  return set_music(project.completion_music, PROJECT_COMPLETION_MUSIC_STEM, source_path);
+}
+
+void project_set_completion_text(const char *text) {
+  std::free(project.completion_text);
+  project.completion_text = text && *text ? strdup(text) : nullptr;
+}
+
+const char *project_completion_text(void) { return project.completion_text ? project.completion_text : ""; }
+void project_set_show_time(int on) { project.show_time = on ? 1 : 0; }
+int project_show_time(void) { return project.show_time; }
+
+static void keep_blank_inside(void) {
+  if (project.blank_column >= project.tile_columns) project.blank_column = project.tile_columns - 1;
+  if (project.blank_row >= project.tile_rows) project.blank_row = project.tile_rows - 1;
+  if (project.blank_column < 0) project.blank_column = 0;
+  if (project.blank_row < 0) project.blank_row = 0;
+}
+
+void project_set_grid(int columns, int rows) {
+  project.tile_columns = clamp(columns, GRID_MIN, GRID_MAX);
+  project.tile_rows = clamp(rows, GRID_MIN, GRID_MAX);
+  keep_blank_inside();
+}
+
+void project_set_blank_tile(int column, int row) {
+  project.blank_column = column;
+  project.blank_row = row;
+  keep_blank_inside();
+}
+
+img_view *project_card_thumbnail(const char *picture_path) {
+  img_view *fitted = pic_load_fitted(picture_path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, 1);
+  if (!fitted) return nullptr;
+  img_view *thumb = pic_new(PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, IMG_24BIT);
+  if (thumb) {
+    pic_fill(thumb, 0x00FFFFFF);
+    const int w = fitted->w < PROJECT_THUMB_SIZE ? fitted->w : PROJECT_THUMB_SIZE;
+    const int h = fitted->h < PROJECT_THUMB_SIZE ? fitted->h : PROJECT_THUMB_SIZE;
+    img_view into = pic_view(thumb, (PROJECT_THUMB_SIZE - w) / 2, (PROJECT_THUMB_SIZE - h) / 2);
+    for (int y = 0; y < h; y++)
+      std::memcpy(into.pixels + (long)y * into.stride, fitted->pixels + (long)y * fitted->stride, (size_t)w * 3);
+    img_view edge = pic_view(thumb, 0, 0);
+    edge.h = 1;
+    pic_fill(&edge, 0);
+    edge = pic_view(thumb, 0, PROJECT_THUMB_SIZE - 1);
+    pic_fill(&edge, 0);
+    edge = pic_view(thumb, 0, 0);
+    edge.w = 1;
+    pic_fill(&edge, 0);
+    edge = pic_view(thumb, PROJECT_THUMB_SIZE - 1, 0);
+    pic_fill(&edge, 0);
+  }
+  pic_free(fitted);
+  return thumb;
+}
+
+void project_make_guid_text(char *out, int size) {
+  const QUuid id = QUuid::createUuid();
+  if (id.isNull()) {
+    copy_text(out, size, "");
+    return;
+  }
+  copy_text(out, size, id.toString(QUuid::WithBraces).toUpper().toLatin1().constData());
+}
+
+void project_representative_picture(char *out_name, int size) {
+  char name[32];
+  if (project.kind == KIND_PAIR_MATCH) {
+    if (project.card_back[0]) {
+      copy_text(out_name, size, project.card_back);
+      return;
+    }
+    for (int i = 0; i < PROJECT_SLOTS; i++)
+      if (project.cards[i].thumbnail) {
+        std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+        copy_text(out_name, size, name);
+        return;
+      }
+  }
+  copy_text(out_name, size, project.picture[0] ? project.picture : "");
+}
+
+// ---- Load ---------------------------------------------------------------------------------------------------
+// A file name read from the project file: plain names only, anything else counts as absent.
+static void read_name(const std::string &ini, const char *key, char *out) {
+  char value[PROJECT_NAME_MAX];
+  profile_get_string(ini.c_str(), PROJECT_SECTION, key, "", value, (int)sizeof value);
+  copy_text(out, PROJECT_NAME_MAX, store_plain_name(value) ? value : "");
+}
+
+// Copies a named file of the folder into the work folder; on failure the name is emptied.
+static int take_from_folder(const char *folder, char *name) {
+  if (!name[0]) return 0;
+  if (store_copy(folder_file(folder, name), work_file(name))) return 1;
+  name[0] = 0;
+  return 0;
+}
+
+int project_load(const char *folder) {
+  busy_scope busy;
+  project_clear();
+  if (!folder_ok(folder)) return 0;
+  copy_text(project.folder, (int)sizeof project.folder, folder);
+  const std::string ini = store_resolve(folder_file(folder, PROJECT_FILE));
+  if (ini.empty()) {
+    project.folder[0] = 0;
+    return 0;
+  }
+  const char *s = PROJECT_SECTION;
+  project_read_title(folder, project.title, (int)sizeof project.title);
+  project.kind = profile_get_int(ini.c_str(), s, PROJECT_KEY_TYPE, KIND_NONE);
+  if (project.kind < KIND_NONE || project.kind > KIND_PAIR_MATCH) project.kind = KIND_NONE;
+  read_name(ini, PROJECT_KEY_IMAGE, project.picture);
+  read_name(ini, PROJECT_KEY_BCKGMUSIC, project.background_music);
+  read_name(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
+  project.show_time = profile_get_int(ini.c_str(), s, PROJECT_KEY_SHOWTIMECOMPLETION, 1) > 0;
+
+  if (project.picture[0]) {
+    std::string real = store_resolve(folder_file(folder, project.picture));
+    project.picture_bitmap = real.empty() ? nullptr : pic_load_file(real.c_str());
+    if (!project.picture_bitmap || !take_from_folder(folder, project.picture)) {
+      pic_free(project.picture_bitmap);
+      project.picture_bitmap = nullptr;
+      project.picture[0] = 0;
+    }
+  }
+  take_from_folder(folder, project.background_music);
+  take_from_folder(folder, project.completion_music);
+
+  std::string text;
+  if (store_read_all(folder_file(folder, PROJECT_COMPLETION_TEXT_FILE), text, -1))
+    project_set_completion_text(text.c_str());
+
+  project.jigsaw_difficulty = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_DIFF, 5), 0, DIFFICULTY_MAX);
+  project.jigsaw_edge_style = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_CURVE, 1), 0, EDGE_STYLE_MAX);
+  project.jigsaw_rotation = profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_ROTATE, 0) > 0;
+  project.tile_columns = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_CX, 4), GRID_MIN, GRID_MAX);
+  project.tile_rows = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_CY, 4), GRID_MIN, GRID_MAX);
+  project.blank_column = profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_BLANK_X, project.tile_columns - 1);
+  project.blank_row = profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_BLANK_Y, project.tile_rows - 1);
+  keep_blank_inside();
+
+  read_name(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
+  if (project.card_back[0]) {
+    std::string real = store_resolve(folder_file(folder, project.card_back));
+    project.card_back_thumbnail =
+        real.empty() ? nullptr : pic_load_fitted(real.c_str(), PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX, 1);
+    if (!project.card_back_thumbnail || !take_from_folder(folder, project.card_back)) {
+      pic_free(project.card_back_thumbnail);
+      project.card_back_thumbnail = nullptr;
+      project.card_back[0] = 0;
+    }
+  }
+
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    char key[32], name[32];
+    card_slot &slot = project.cards[i];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    profile_get_string(ini.c_str(), s, key, "", slot.digest, (int)sizeof slot.digest);
+    if (!slot.digest[0]) continue;
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    std::string real = store_resolve(folder_file(folder, name));
+    slot.thumbnail = real.empty() ? nullptr : project_card_thumbnail(real.c_str());
+    if (!slot.thumbnail || !store_copy(real, work_file(name))) {
+      free_slot(&slot);
+      files_delete(work_file(name).c_str());
+    }
+  }
+  return 1;
+}
+
+// ---- Save ---------------------------------------------------------------------------------------------------
+static void add_key(std::string &ini, const char *key, const char *value) {
+  ini += key;
+  ini += '=';
+  ini += value;
+  ini += "\r\n";
+}
+
+static void add_int(std::string &ini, const char *key, int value) { add_key(ini, key, std::to_string(value).c_str()); }
+
+// create.ini in its fixed key order, written in one piece.
+static std::string project_file_text(void) {
+  char guid[PROJECT_GUID_SIZE];
+  project_make_guid_text(guid, (int)sizeof guid);
+  std::string ini = std::string("[") + PROJECT_SECTION + "]\r\n";
+  add_key(ini, PROJECT_KEY_GUID, guid);
+  add_int(ini, PROJECT_KEY_TYPE, project.kind);
+  add_key(ini, PROJECT_KEY_IMAGE, project.picture);
+  add_key(ini, PROJECT_KEY_BCKGMUSIC, project.background_music);
+  add_key(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
+  add_key(ini, PROJECT_KEY_SHOWTIMECOMPLETION, project.show_time ? "1" : "0");
+  add_int(ini, PROJECT_KEY_JP_DIFF, project.jigsaw_difficulty);
+  add_int(ini, PROJECT_KEY_JP_CURVE, project.jigsaw_edge_style);
+  add_key(ini, PROJECT_KEY_JP_ROTATE, project.jigsaw_rotation ? "1" : "0");
+  add_int(ini, PROJECT_KEY_SCR_CX, project.tile_columns);
+  add_int(ini, PROJECT_KEY_SCR_CY, project.tile_rows);
+  add_int(ini, PROJECT_KEY_SCR_BLANK_X, project.blank_column);
+  add_int(ini, PROJECT_KEY_SCR_BLANK_Y, project.blank_row);
+  add_key(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    char key[32];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    add_key(ini, key, project.cards[i].thumbnail ? project.cards[i].digest : "");
+  }
+  return ini;
+}
+
+// The list thumbnail from the representative picture; the open picture's bitmap spares a second decode.
+static int write_preview(const std::string &path) {
+  char name[PROJECT_NAME_MAX];
+  project_representative_picture(name, (int)sizeof name);
+  if (!name[0]) return 0;
+  img_view *decoded = nullptr;
+  const img_view *source = project.picture_bitmap;
+  if (!source || std::strcmp(name, project.picture) != 0) source = decoded = pic_load_file(work_file(name).c_str());
+  if (!source) return 0;
+  int w = source->w, h = source->h;
+  fit_inside(PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, &w, &h, 1);
+  img_view *preview = pic_new(w > 0 ? w : 1, h > 0 ? h : 1, IMG_24BIT);
+  int ok = preview && pic_resample(preview, source) && pic_save_bmp(preview, path.c_str());
+  pic_free(preview);
+  pic_free(decoded);
+  return ok;
+}
+
+static int copy_named(const std::string &staging, const char *name) {
+  return !name[0] || store_copy(work_file(name), join(staging, name));
+}
+
+// Every file of the save goes into the staging folder; a step that fails stops the save (the project
+// folder keeps its previous content). Single copies that fail are left out, as the format allows.
+static int write_staging(const std::string &staging) {
+  const std::string ini = project_file_text();
+  if (!store_write_all(join(staging, PROJECT_FILE), ini.data(), (long)ini.size()) || !store_step()) return 0;
+  if (!store_write_all(join(staging, PROJECT_TITLE_FILE), project.title, (long)std::strlen(project.title)) ||
+      !store_step())
+    return 0;
+  write_preview(join(staging, PROJECT_PREVIEW_FILE));
+  if (!store_step()) return 0;
+  if (!store_write_all(join(staging, PROJECT_DESCRIPTOR_FILE), PROJECT_DESCRIPTOR_TEXT,
+                       (long)sizeof PROJECT_DESCRIPTOR_TEXT - 1) ||
+      !store_step())
+    return 0;
+  copy_named(staging, project.picture);
+  copy_named(staging, project.background_music);
+  copy_named(staging, project.completion_music);
+  if (!store_step()) return 0;
+  if (project.completion_text && *project.completion_text &&
+      !store_write_all(join(staging, PROJECT_COMPLETION_TEXT_FILE), project.completion_text,
+                       (long)std::strlen(project.completion_text)))
+    return 0;
+  copy_named(staging, project.card_back);
+  if (!store_step()) return 0;
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    char name[32];
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    std::string from = work_file(name);
+    std::error_code e;
+    if (fs::exists(from, e)) store_copy(from, join(staging, name));
+    if (!store_step()) return 0;
+  }
+  return 1;
+}
+
+int project_save_into(const char *folder) {
+  busy_scope busy;
+  if (!folder_ok(folder) || work_dir.empty()) return 0;
+  const std::string staging = store_staging_name(projects_dir, folder);
+  store_remove_tree(staging);
+  std::error_code e;
+  if (!fs::create_directory(staging, e)) return 0;
+  if (!write_staging(staging)) {
+    store_remove_tree(staging);
+    return 0;
+  }
+  store_flush_folder(staging);
+  if (!store_step() || !store_swap_in(projects_dir, staging, folder)) {
+    store_remove_tree(staging);
+    return 0;
+  }
+  return 1;
+}
+
+int project_save(const project_prompts *prompts) {
+  char kept[PROJECT_TITLE_MAX], name[PROJECT_TITLE_MAX], other[PROJECT_NAME_MAX];
+  copy_text(kept, (int)sizeof kept, project.title);
+  name[0] = 0;
+  if (!prompts || !prompts->ask_name || !prompts->ask_name(prompts->context, kept, name, (int)sizeof name - 1))
+    return 0;
+  name[sizeof name - 1] = 0;
+  const int known = project_find_by_title(name, other, (int)sizeof other);
+  if (project.folder[0] && std::strcmp(name, kept) == 0) {   // same title: the same folder again
+    project_save_into(project.folder);
+    return 1;
+  }
+  copy_text(project.title, (int)sizeof project.title, name);
+  if (known) {
+    if (!prompts->ask_replace || !prompts->ask_replace(prompts->context)) {
+      copy_text(project.title, (int)sizeof project.title, kept);
+      return 1;
+    }
+    copy_text(project.folder, (int)sizeof project.folder, other);
+  } else {
+    char fresh[PROJECT_NAME_MAX];
+    project_allocate_folder(fresh, (int)sizeof fresh);
+    copy_text(project.folder, (int)sizeof project.folder, fresh);
+  }
+  project_save_into(project.folder);
+  return 1;
+}

@@ -1,0 +1,138 @@
+// The open project: one studio-wide record, its project folder on disk and the operations on both.
+//
+// Usage (the shell, at start and end of a run):
+//   project_folders_init(studio_folder);   // chooses the projects folder, makes the work folder, tidies
+//   ...                                    // pages edit `project` through the setters below
+//   project_folders_done();                // clears the project and deletes the work folder
+// Saving from a page, with the shell's dialogs behind two callbacks:
+//   project_prompts p = {ask_name, ask_replace, window};
+//   if (project_save(&p)) ...               // 0 only when the name prompt was cancelled
+// Tests may call project_folders_init_at(projects_folder, work_folder) instead.
+// Bitmaps are toolkit pictures (studio/projects/picture.h), 24-bit; pages turn them into images to paint.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/img_view.h"
+
+enum GameKind { KIND_NONE = -1, KIND_JIGSAW = 0, KIND_TILE_SHUFFLE = 1, KIND_PAIR_MATCH = 2 };
+
+enum {
+  PROJECT_NAME_MAX = 260,    // folder and file names with their zero (259 characters)
+  PROJECT_TITLE_MAX = 1024,  // title with its zero (1023 bytes)
+  PROJECT_SLOTS = 50,        // Pair Match card slots
+  PROJECT_DIGEST_SIZE = 33,  // 32 lower-case hex digits and the zero
+  PROJECT_THUMB_SIZE = 128,  // card thumbnails are 128 x 128
+  PROJECT_CARD_BACK_BOX = 256,
+  PROJECT_PREVIEW_W = 116,   // "@preview.bmp"
+  PROJECT_PREVIEW_H = 87,
+  PROJECT_GUID_SIZE = 39,    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and the zero
+};
+
+struct card_slot {
+  img_view *thumbnail;                 // 128 x 128 picture, or null: the slot is free
+  char digest[PROJECT_DIGEST_SIZE];    // MD5 of the card's picture file, "" when free
+};
+
+struct open_project {
+  char folder[PROJECT_NAME_MAX];       // project folder inside the projects folder; "" = never saved
+  char title[PROJECT_TITLE_MAX];
+  int kind;                            // GameKind
+  char picture[PROJECT_NAME_MAX];      // "image.jpg" once a picture is set, else ""
+  img_view *picture_bitmap;            // the picture at full size, or null
+  char background_music[PROJECT_NAME_MAX];   // "bckgmusic" + extension, or ""
+  char completion_music[PROJECT_NAME_MAX];   // "finalmusic" + extension, or ""
+  int show_time;                       // 1: the completion message shows the solving time
+  char *completion_text;               // null = none (reads as ""); set through project_set_completion_text
+  int jigsaw_difficulty;               // jp_diff, 0 to 9
+  int jigsaw_edge_style;               // jp_curve, 0 to 7
+  int jigsaw_rotation;                 // jp_rotate, 0 or 1
+  int tile_columns, tile_rows;         // scr_cx, scr_cy, 2 to 8
+  int blank_column, blank_row;         // scr_blank_x, scr_blank_y; always below columns and rows
+  char card_back[PROJECT_NAME_MAX];    // "mem_tail.jpg" once set, else ""
+  img_view *card_back_thumbnail;       // the card back fitted into 256 x 256, or null
+  card_slot cards[PROJECT_SLOTS];    // not "slots": Qt defines that word as a macro
+};
+
+extern open_project project;           // the open project; the GUI thread only
+
+// ---- Folders --------------------------------------------------------------------------------------------
+// Projects folder: "projects" in the studio folder when that folder is writable, else
+// "$XDG_DATA_HOME/Orv Fotoplay/projects" (the shell writes the result into the registry file).
+// Out gets the folder without a trailing "/". 1 on success.
+int project_choose_projects_folder(const char *studio_folder, char *out, int size);
+// Chooses and creates the projects folder, creates the work folder ("kso%i" in the temporary folder),
+// finishes or removes what an interrupted save left behind, clears the project. 1 when both exist.
+int project_folders_init(const char *studio_folder);
+int project_folders_init_at(const char *projects_folder, const char *work_folder);
+void project_folders_done(void);            // clears the project, deletes the work folder
+const char *project_projects_folder(void);  // no trailing "/"
+const char *project_work_folder(void);
+// Work path and project path: the folder joined with the name (one "/" added when needed).
+void project_work_path(const char *name, char *out, int size);
+void project_path(const char *folder, const char *name, char *out, int size);
+// Removes or completes leftovers of interrupted saves in the projects folder (done by init too).
+void project_tidy_projects_folder(void);
+// Calls visit for every project folder name in the file system's order, leftovers of saves excluded.
+// visit returns 0 to stop.
+void project_enumerate(int (*visit)(void *context, const char *folder), void *context);
+
+// ---- The open project -----------------------------------------------------------------------------------
+void project_clear(void);                 // everything to its cleared value, work folder emptied
+void project_new(int kind);               // clear, set the kind, choose the default title
+int project_load(const char *folder);     // 1 when the folder holds a project file
+// Save with the name prompt and the replace question. Returns 0 only when the prompt was cancelled
+// (a No to the replace question returns 1 without saving, as the caller has nothing to undo).
+struct project_prompts {
+  // Shows "Project name" / "Save" with current in the field; writes at most size - 1 bytes; 0 = cancel.
+  int (*ask_name)(void *context, const char *current, char *out, int size);
+  // "A project with this name already exists.\r\nWould you like to replace it?": 1 = Yes.
+  int (*ask_replace)(void *context);
+  void *context;
+};
+int project_save(const project_prompts *prompts);
+// Saves into the named folder of the projects folder (the export uses "__temp__"). The previous content
+// of that folder stays whole until the new one is complete. 1 when the folder holds the new project.
+int project_save_into(const char *folder);
+
+// ---- Saved projects (the project list) ------------------------------------------------------------------
+int project_read_kind(const char *folder);                        // -1 when absent
+int project_read_title(const char *folder, char *out, int size);  // 1 when @Title.txt was read
+int project_write_title(const char *folder, const char *title);   // 1 when written
+img_view *project_load_preview(const char *folder);              // @preview.bmp as a picture, or null
+int project_find_by_title(const char *title, char *out_folder, int size);   // A-Z case ignored
+void project_allocate_folder(char *out_folder, int size);        // first game_N without blds.ini
+int project_create_folder(const char *folder);                   // made, its files deleted
+int project_remove_folder(const char *folder);                   // files deleted, then the folder
+
+// ---- Fields ---------------------------------------------------------------------------------------------
+int project_set_picture(const char *source_path);                 // 1 when a picture is now set
+int project_set_background_music(const char *source_path);        // 1 when a music file is now set
+int project_set_completion_music(const char *source_path);
+void project_set_completion_text(const char *text);              // "" or null stores none
+const char *project_completion_text(void);                        // never null
+void project_set_show_time(int on);
+int project_show_time(void);
+// Tile Shuffle grid and blank tile; both keep the blank tile inside the grid.
+void project_set_grid(int columns, int rows);
+void project_set_blank_tile(int column, int row);
+// The music preview is stopped before a music file is replaced; the shell installs the routine.
+void project_set_music_stop_hook(void (*stop)(void));
+// Long operations (load, save, set picture) call busy(1) before and busy(0) after (the wait cursor).
+void project_set_busy_hook(void (*busy)(int on));
+
+// ---- Helpers for the pages ------------------------------------------------------------------------------
+// Takes a picture file into the work folder as name: JPEG files (.jpg .jpeg .jpe .jfif, any case) are
+// copied byte for byte, others decoded and saved as JPEG quality 90. 1 on success.
+int project_take_picture(const char *source_path, const char *name);
+// A 128 x 128 card thumbnail: the picture fitted (enlarging) onto white, centred, in a black frame.
+img_view *project_card_thumbnail(const char *picture_path);
+// Default title of a kind for the next new project (also advances that kind's counter).
+void project_default_title(int kind, char *out, int size);
+void project_reset_title_counters(void);   // tests
+const char *project_kind_name(int kind);   // "Jigsaw Puzzle", "Tile Shuffle", "Pair Match", or ""
+// A new GUID "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (upper case); "" when none could be made.
+void project_make_guid_text(char *out, int size);
+// The file of the representative picture in the work folder ("" when none): for Pair Match the card
+// back, else the lowest slot in use; otherwise, and for the other kinds, the picture.
+void project_representative_picture(char *out_name, int size);
