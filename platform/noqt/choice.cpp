@@ -114,9 +114,36 @@ static int choice_kdialog(const char *program, const choice_box *box) {
   return box->cancel_index;
 }
 
+// xmessage shows lines as given: long ones are broken at blanks.
+static std::string choice_wrap(const char *text, size_t width) {
+  std::string out, line, word;
+  auto flush_word = [&]() {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (const char *p = text;; p++) {
+    if (*p == ' ' || *p == '\n' || *p == 0) {
+      if (!word.empty()) flush_word();
+      if (*p == '\n' || *p == 0) {
+        out += line;
+        line.clear();
+        if (*p == 0) break;
+        out += "\n";
+      }
+    } else {
+      word += *p;
+    }
+  }
+  return out;
+}
+
 // xmessage: buttons "label:code"; labels from this program never hold "," or ":".
 static int choice_xmessage(const char *program, const choice_box *box) {
-  enum { XMESSAGE_FIRST_CODE = 100 };
+  enum { XMESSAGE_FIRST_CODE = 100, XMESSAGE_COLUMNS = 60 };
   std::string buttons;
   for (int i = 0; i < box->count; i++) {
     if (i) buttons += ",";
@@ -124,11 +151,19 @@ static int choice_xmessage(const char *program, const choice_box *box) {
   }
   std::vector<std::string> args = {program, "-title", choice_safe(box->caption), "-center",
                                    "-buttons", buttons, "-default", box->labels[box->default_index]};
+  // A plain message with margins and flat buttons instead of a bordered text field with a scroll bar.
+  for (const char *resource : {"*message.borderWidth: 0", "*message.scrollVertical: never",
+                               "*message.scrollHorizontal: never", "*Text*leftMargin: 12",
+                               "*Text*topMargin: 12", "*Text*bottomMargin: 8", "*Command.shapeStyle: rectangle",
+                               "*Command.internalWidth: 8", "*Command.internalHeight: 4"}) {
+    args.push_back("-xrm");
+    args.push_back(resource);
+  }
   if (box->background) {
     args.push_back("-bg");
     args.push_back(box->background);
   }
-  args.push_back(choice_safe(box->text));
+  args.push_back(choice_safe(choice_wrap(box->text, XMESSAGE_COLUMNS).c_str()));
   std::vector<const char *> argv;
   for (auto &a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
