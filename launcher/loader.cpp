@@ -130,7 +130,9 @@ static int loader_fail(loader_session *s, std::FILE *package, const char *captio
 int loader_prepare(loader_session *s, const char *own_path, const char *args) {
   *s = loader_session{};
   s->test_mode = args && std::strstr(args, "NI");
-  if (!temp_dir(s->temp, sizeof s->temp)) return loader_fail(s, nullptr, nullptr, LOADER_NO_MARKER_TEXT);
+  if (!temp_dir(s->temp, sizeof s->temp)) {
+    return loader_fail(s, nullptr, LOADER_CAPTION, "The temporary folder (TMPDIR) cannot be used: its name is too long.");
+  }
   tidy_stale(s->temp, "ksf", ".tmp", LOADER_STALE_SECONDS);
   tidy_stale(s->temp, "ksorv", "", LOADER_STALE_SECONDS);
 
