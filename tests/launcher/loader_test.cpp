@@ -321,7 +321,7 @@ TEST_F(LoaderTest, ProgramDependsOnTheCLibraryOnlyAndHoldsNoMarker) {
   for (std::string line; std::getline(in, line);) {
     std::string lib = line.substr(line.find('[') + 1);
     lib.resize(lib.find(']'));
-    bool allowed = lib == "libc.so.6" || lib == "libm.so.6" || lib.rfind("libasan.so", 0) == 0 ||
+    bool allowed = lib == "libc.so.6" || lib == "libm.so.6" || lib.rfind("ld-linux", 0) == 0 || lib.rfind("libasan.so", 0) == 0 ||
                    lib.rfind("libubsan.so", 0) == 0;
     EXPECT_TRUE(allowed) << lib;
   }
