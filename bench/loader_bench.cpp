@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int picture_w = 4000, picture_h = 3000;   // 12 megapixels
+const int picture_w = 4000, picture_h = 3000;  // 12 megapixels
 
 fs::path work_dir() {
   static const fs::path dir = fs::temp_directory_path() / "loader_bench";
@@ -42,7 +42,8 @@ void make_picture(const fs::path &path) {
   tjhandle tj = tjInitCompress();
   unsigned char *jpeg = nullptr;
   unsigned long size = 0;
-  if (!tj || tjCompress2(tj, rgb.data(), picture_w, 0, picture_h, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0) != 0) {
+  if (!tj ||
+      tjCompress2(tj, rgb.data(), picture_w, 0, picture_h, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0) != 0) {
     std::fprintf(stderr, "loader_bench: cannot encode the picture\n");
     std::exit(1);
   }
@@ -103,8 +104,8 @@ BENCHMARK(BM_loader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
 void BM_cabextract_copy(benchmark::State &state) {
   fs::path pkg = package();
   fs::path out = work_dir() / "cabextract";
-  std::string cmd = "cabextract -q -d '" + out.string() + "' '" + (fs::path(SUITE_DIST_DIR) / "jp.cab").string() +
-                    "' > /dev/null";
+  std::string cmd = "cabextract -q -d '" + out.string() + "' '" +
+                    (fs::path(SUITE_DIST_DIR) / "jp.cab").string() + "' > /dev/null";
   for (auto _ : state) {
     fs::create_directories(out);
     fs::copy_file(work_dir() / "src" / "image.jpg", out / "image.jpg");

@@ -19,9 +19,9 @@
 namespace fs = std::filesystem;
 
 enum {
-  LOADER_VALUE_MAX = 259,        // longest registry value; a longer one counts as absent
-  LOADER_GUID_MAX = 1023,        // longest guid read from a create.ini
-  LOADER_FOLDER_TRIES = 100000,  // "ksorv<N>" and "game_<N>" numbers tried before giving up
+  LOADER_VALUE_MAX = 259,               // longest registry value; a longer one counts as absent
+  LOADER_GUID_MAX = 1023,               // longest guid read from a create.ini
+  LOADER_FOLDER_TRIES = 100000,         // "ksorv<N>" and "game_<N>" numbers tried before giving up
   LOADER_STALE_SECONDS = 24 * 60 * 60,  // left-behind copies and game folders older than this are removed
 };
 
@@ -49,7 +49,8 @@ static bool loader_studio_installed(void) {
 }
 
 static bool loader_projects_folder(std::string *out) {
-  return loader_registry(LOADER_STUDIO_KEY, "projects", out) || loader_registry(LOADER_MAIN_KEY, "projects", out);
+  return loader_registry(LOADER_STUDIO_KEY, "projects", out) ||
+         loader_registry(LOADER_MAIN_KEY, "projects", out);
 }
 
 // Makes "<parent><stem><N>" for the smallest N for which no such entry exists. Creating is the test, so
@@ -131,7 +132,8 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
   *s = loader_session{};
   s->test_mode = args && std::strstr(args, "NI");
   if (!temp_dir(s->temp, sizeof s->temp)) {
-    return loader_fail(s, nullptr, LOADER_CAPTION, "The temporary folder (TMPDIR) cannot be used: its name is too long.");
+    return loader_fail(s, nullptr, LOADER_CAPTION,
+                       "The temporary folder (TMPDIR) cannot be used: its name is too long.");
   }
   tidy_stale(s->temp, "ksf", ".tmp", LOADER_STALE_SECONDS);
   tidy_stale(s->temp, "ksorv", "", LOADER_STALE_SECONDS);
@@ -159,9 +161,11 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
 
   std::FILE *package = std::fopen(source, "rb");
   launcher_unpack_result unpacked =
-      package ? launcher_unpack_checked(package, s->game_folder, LAUNCHER_EXTRACT_PASS) : LAUNCHER_UNPACK_NO_MARKER;
+      package ? launcher_unpack_checked(package, s->game_folder, LAUNCHER_EXTRACT_PASS)
+              : LAUNCHER_UNPACK_NO_MARKER;
   if (unpacked == LAUNCHER_UNPACK_NO_MARKER) return loader_fail(s, package, nullptr, LOADER_NO_MARKER_TEXT);
-  if (unpacked == LAUNCHER_UNPACK_DAMAGED) return loader_fail(s, package, LOADER_CAPTION, LOADER_DAMAGED_TEXT);
+  if (unpacked == LAUNCHER_UNPACK_DAMAGED)
+    return loader_fail(s, package, LOADER_CAPTION, LOADER_DAMAGED_TEXT);
   if (unpacked == LAUNCHER_UNPACK_WRITE_FAILED) {
     char text[LOADER_PATH_MAX + 200];
     std::snprintf(text, sizeof text, LOADER_WRITE_FAILED_TEXT, s->game_folder);
@@ -180,8 +184,9 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
 
 // The info dialog: its check box is a third button here that acts as ticked + OK.
 static void loader_info_dialog(void) {
-  choice_box box = {LOADER_CAPTION, LOADER_INFO_TEXT, MSGBOX_INFO, {LOADER_INFO_START, "OK", LOADER_INFO_CHECK},
-                    3, 0, 1, 1, "#E0E0E0"};
+  choice_box box = {
+      LOADER_CAPTION, LOADER_INFO_TEXT, MSGBOX_INFO, {LOADER_INFO_START, "OK", LOADER_INFO_CHECK}, 3, 0, 1, 1,
+      "#E0E0E0"};
   int answer = choice_show(&box);
   if (answer == 0) {
     std::string execute;
@@ -191,7 +196,8 @@ static void loader_info_dialog(void) {
       msgbox_show(nullptr, LOADER_NOT_FOUND_CAPTION, execute.c_str(), MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
   } else if (answer == 2) {
     char file[LOADER_PATH_MAX];
-    if (profile_registry_file(file, sizeof file)) profile_write_string(file, LOADER_MAIN_KEY, "showinfo", "0");
+    if (profile_registry_file(file, sizeof file))
+      profile_write_string(file, LOADER_MAIN_KEY, "showinfo", "0");
   }
 }
 

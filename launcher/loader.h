@@ -9,7 +9,7 @@ enum { LOADER_PATH_MAX = 4096 };
 
 // Texts and names the launcher shows or uses.
 #define LOADER_CAPTION "Orv Fotoplay"
-#define LOADER_INFO_TEXT                                                                                  \
+#define LOADER_INFO_TEXT                                                                                \
   "Create and send your own puzzles with the Orv Fotoplay program, which you can find in your Windows " \
   "Start menu."
 #define LOADER_INFO_CHECK "Don't show this message next time"
@@ -25,11 +25,11 @@ enum { LOADER_PATH_MAX = 4096 };
 
 // One run, from the start up to the moment "game.exe" is started.
 struct loader_session {
-  bool test_mode;                       // "NI" on the command line: no setup, installation or info dialog
-  char temp[LOADER_PATH_MAX];           // temporary folder with its trailing "/"
-  char package_copy[LOADER_PATH_MAX];   // "ksf<hex>.tmp" in the temporary folder
-  char game_folder[LOADER_PATH_MAX];    // "ksorv<N>" in the temporary folder
-  char project_folder[LOADER_PATH_MAX]; // the "game_<N>" made by this run, or ""
+  bool test_mode;                        // "NI" on the command line: no setup, installation or info dialog
+  char temp[LOADER_PATH_MAX];            // temporary folder with its trailing "/"
+  char package_copy[LOADER_PATH_MAX];    // "ksf<hex>.tmp" in the temporary folder
+  char game_folder[LOADER_PATH_MAX];     // "ksorv<N>" in the temporary folder
+  char project_folder[LOADER_PATH_MAX];  // the "game_<N>" made by this run, or ""
 };
 
 // Steps up to the game's start: tidy, copy, game folder, extract pass, [setup], [install], delete the copy.

@@ -23,9 +23,7 @@ static bool unpack_join(char *out, size_t cap, const char *folder, const char *n
   return (size_t)std::snprintf(out, cap, "%s%s%s", folder, sep, name) < cap;
 }
 
-static bool unpack_at_end(std::FILE *package) {
-  return std::fgetc(package) == EOF && std::feof(package);
-}
+static bool unpack_at_end(std::FILE *package) { return std::fgetc(package) == EOF && std::feof(package); }
 
 static std::set<std::string> unpack_listing(const char *folder) {
   std::set<std::string> names;
@@ -41,7 +39,7 @@ static launcher_unpack_result unpack_cabinet(const char *cabinet_path, const cha
   std::set<std::string> before = unpack_listing(dest_folder);
   cab_error error = {};
   if (cab_extract_all(cabinet_path, dest_folder, &error)) return LAUNCHER_UNPACK_COMPLETE;
-  if (error.code == CAB_ERR_NOT_A_CABINET) return LAUNCHER_UNPACK_COMPLETE;   // a plain file named ".cab"
+  if (error.code == CAB_ERR_NOT_A_CABINET) return LAUNCHER_UNPACK_COMPLETE;  // a plain file named ".cab"
   for (const std::string &name : unpack_listing(dest_folder)) {
     if (before.count(name)) continue;
     std::error_code ec;
@@ -50,7 +48,8 @@ static launcher_unpack_result unpack_cabinet(const char *cabinet_path, const cha
   return error.code == CAB_ERR_TARGET_FILE ? LAUNCHER_UNPACK_WRITE_FAILED : LAUNCHER_UNPACK_DAMAGED;
 }
 
-launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *dest_folder, launcher_pass pass) {
+launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *dest_folder,
+                                               launcher_pass pass) {
   if (!package_find_marker(package)) return LAUNCHER_UNPACK_NO_MARKER;
   char name[PACKAGE_NAME_MAX + 1];
   char path[UNPACK_PATH_MAX], part[UNPACK_PATH_MAX];

@@ -19,7 +19,8 @@ enum launcher_unpack_result {
 // it into the same folder, the install pass skips it. Every file is written under a temporary name and
 // renamed when whole, so an entry that fails leaves nothing; files of a failed expansion are removed. A
 // ".cab" entry that is no cabinet at all stays as a plain file. The pass stops at the first failure.
-launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *dest_folder, launcher_pass pass);
+launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *dest_folder,
+                                               launcher_pass pass);
 
 // The same, true unless there is no marker.
 bool launcher_unpack(std::FILE *package, const char *dest_folder, launcher_pass pass);

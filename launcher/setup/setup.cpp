@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
   for (const char *name : setup_programs) {
     std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
     std::string loader = libtable_interpreter(path.c_str());
-    if (loader.empty()) continue;   // absent, or no program of ours: nothing to check
+    if (loader.empty()) continue;  // absent, or no program of ours: nothing to check
     // The dynamic loader lists what it would load, without running the program; in this mode (unlike
     // --list) it goes on past a missing library and names every one.
     const char *list_argv[] = {loader.c_str(), path.c_str(), nullptr};

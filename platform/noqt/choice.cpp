@@ -22,10 +22,14 @@ static bool choice_has_display(void) {
 
 static const char *choice_kind(int icon) {
   switch (icon) {
-    case MSGBOX_WARNING: return "warning";
-    case MSGBOX_INFO: return "info";
-    case MSGBOX_QUESTION: return "question";
-    default: return "error";
+    case MSGBOX_WARNING:
+      return "warning";
+    case MSGBOX_INFO:
+      return "info";
+    case MSGBOX_QUESTION:
+      return "question";
+    default:
+      return "error";
   }
 }
 
@@ -58,7 +62,10 @@ static int choice_third(const choice_box *box) {
 static int choice_zenity(const char *program, const choice_box *box) {
   std::vector<std::string> args = {program};
   if (box->count == 1) {
-    args.push_back(box->icon == MSGBOX_WARNING ? "--warning" : box->icon == MSGBOX_INFO ? "--info" : box->icon == MSGBOX_QUESTION ? "--info" : "--error");
+    args.push_back(box->icon == MSGBOX_WARNING    ? "--warning"
+                   : box->icon == MSGBOX_INFO     ? "--info"
+                   : box->icon == MSGBOX_QUESTION ? "--info"
+                                                  : "--error");
   } else {
     args.push_back("--question");
     args.push_back(std::string("--icon-name=") + (box->icon == MSGBOX_ERROR     ? "dialog-error"
@@ -90,7 +97,9 @@ static int choice_kdialog(const char *program, const choice_box *box) {
   std::vector<std::string> args = {program, "--title", choice_safe(box->caption)};
   int third = choice_third(box);
   if (box->count == 1) {
-    args.push_back(box->icon == MSGBOX_ERROR ? "--error" : box->icon == MSGBOX_WARNING ? "--sorry" : "--msgbox");
+    args.push_back(box->icon == MSGBOX_ERROR     ? "--error"
+                   : box->icon == MSGBOX_WARNING ? "--sorry"
+                                                 : "--msgbox");
     args.push_back(choice_safe(box->text));
   } else {
     args.push_back(box->count > 2 ? "--yesnocancel" : "--yesno");
@@ -149,13 +158,13 @@ static int choice_xmessage(const char *program, const choice_box *box) {
     if (i) buttons += ",";
     buttons += std::string(box->labels[i]) + ":" + std::to_string(XMESSAGE_FIRST_CODE + i);
   }
-  std::vector<std::string> args = {program, "-title", choice_safe(box->caption), "-center",
-                                   "-buttons", buttons, "-default", box->labels[box->default_index]};
+  std::vector<std::string> args = {program, "-title",   choice_safe(box->caption),      "-center", "-buttons",
+                                   buttons, "-default", box->labels[box->default_index]};
   // A plain message with margins and flat buttons instead of a bordered text field with a scroll bar.
-  for (const char *resource : {"*message.borderWidth: 0", "*message.scrollVertical: never",
-                               "*message.scrollHorizontal: never", "*Text*leftMargin: 12",
-                               "*Text*topMargin: 12", "*Text*bottomMargin: 8", "*Command.shapeStyle: rectangle",
-                               "*Command.internalWidth: 8", "*Command.internalHeight: 4"}) {
+  for (const char *resource :
+       {"*message.borderWidth: 0", "*message.scrollVertical: never", "*message.scrollHorizontal: never",
+        "*Text*leftMargin: 12", "*Text*topMargin: 12", "*Text*bottomMargin: 8",
+        "*Command.shapeStyle: rectangle", "*Command.internalWidth: 8", "*Command.internalHeight: 4"}) {
     args.push_back("-xrm");
     args.push_back(resource);
   }
@@ -169,16 +178,19 @@ static int choice_xmessage(const char *program, const choice_box *box) {
   argv.push_back(nullptr);
   int code = process_capture(argv.data(), nullptr, nullptr, 0);
   if (code == PROCESS_NOT_STARTED) return -1;
-  if (code >= XMESSAGE_FIRST_CODE && code < XMESSAGE_FIRST_CODE + box->count) return code - XMESSAGE_FIRST_CODE;
+  if (code >= XMESSAGE_FIRST_CODE && code < XMESSAGE_FIRST_CODE + box->count)
+    return code - XMESSAGE_FIRST_CODE;
   return box->cancel_index;
 }
 
 int choice_show(const choice_box *box) {
   if (!box || box->count < 1 || box->count > CHOICE_MAX_BUTTONS || box->default_index < 0 ||
-      box->default_index >= box->count || box->cancel_index < 0 || box->cancel_index >= box->count || box->headless_index < 0 ||
-      box->headless_index >= box->count) {
-    std::fprintf(stderr, "choice_show: a box needs 1 to %d buttons and default, cancel and headless answers among them\n",
-                 CHOICE_MAX_BUTTONS);
+      box->default_index >= box->count || box->cancel_index < 0 || box->cancel_index >= box->count ||
+      box->headless_index < 0 || box->headless_index >= box->count) {
+    std::fprintf(
+        stderr,
+        "choice_show: a box needs 1 to %d buttons and default, cancel and headless answers among them\n",
+        CHOICE_MAX_BUTTONS);
     std::abort();
   }
   choice_box b = *box;
@@ -189,7 +201,8 @@ int choice_show(const choice_box *box) {
   struct {
     const char *name;
     int (*show)(const char *, const choice_box *);
-  } static const programs[] = {{"zenity", choice_zenity}, {"kdialog", choice_kdialog}, {"xmessage", choice_xmessage}};
+  } static const programs[] = {
+      {"zenity", choice_zenity}, {"kdialog", choice_kdialog}, {"xmessage", choice_xmessage}};
   for (const auto &p : programs) {
     char path[4096];
     if (!process_find_program(p.name, path, sizeof path)) continue;

@@ -7,13 +7,13 @@ enum { CHOICE_MAX_BUTTONS = 3 };
 struct choice_box {
   const char *caption;
   const char *text;
-  int icon;                    // a MsgBoxIcon of platform/msgbox.h
+  int icon;  // a MsgBoxIcon of platform/msgbox.h
   const char *labels[CHOICE_MAX_BUTTONS];
-  int count;                   // 1 to CHOICE_MAX_BUTTONS
-  int default_index;           // the button Enter presses
-  int cancel_index;            // the answer when the box is closed without a button
-  int headless_index;          // the answer taken when nothing can be shown
-  const char *background;      // "#RRGGBB" where the dialog program can paint it, or null
+  int count;               // 1 to CHOICE_MAX_BUTTONS
+  int default_index;       // the button Enter presses
+  int cancel_index;        // the answer when the box is closed without a button
+  int headless_index;      // the answer taken when nothing can be shown
+  const char *background;  // "#RRGGBB" where the dialog program can paint it, or null
 };
 
 // Shows the box and returns the index of the button pressed. With no display (neither DISPLAY nor

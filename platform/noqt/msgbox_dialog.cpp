@@ -7,7 +7,8 @@ static msgbox_hook msgbox_current_hook;
 
 void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
 
-int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
+int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons,
+                int default_result) {
   if (!caption) caption = "Error";
   if (!text) text = "";
   if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
@@ -23,10 +24,12 @@ int msgbox_show(void *owner, const char *caption, const char *text, int icon, in
       answers[0] = MSGBOX_YES, answers[1] = MSGBOX_NO;
       break;
     case MSGBOX_BTN_YESNOCANCEL:
-      box.labels[0] = "Yes", box.labels[1] = "No", box.labels[2] = "Cancel", box.count = 3, box.cancel_index = 2;
+      box.labels[0] = "Yes", box.labels[1] = "No", box.labels[2] = "Cancel", box.count = 3,
+      box.cancel_index = 2;
       answers[0] = MSGBOX_YES, answers[1] = MSGBOX_NO, answers[2] = MSGBOX_CANCEL;
       break;
-    default: break;
+    default:
+      break;
   }
   // The answer taken without a display is the caller's default; the first button stays the one Enter presses.
   for (int i = 0; i < box.count; i++)

@@ -92,7 +92,7 @@ int process_find_program(const char *name, char *out, int size) {
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(pos, end - pos);
     pos = end + 1;
-    if (dir.empty()) continue;   // an empty part would mean the working folder: never searched
+    if (dir.empty()) continue;  // an empty part would mean the working folder: never searched
     std::string full = dir + "/" + name;
     struct stat st;
     if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0 &&

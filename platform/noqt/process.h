@@ -22,4 +22,4 @@ int process_capture(const char *const argv[], const char *const extra_env[], cha
 int process_find_program(const char *name, char *out, int size);
 
 // Adds execute permission wherever the file has read permission (programs taken out of a cabinet).
-int process_make_executable(const char *path);   // 1 on success
+int process_make_executable(const char *path);  // 1 on success

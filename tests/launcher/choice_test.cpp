@@ -52,9 +52,9 @@ TEST_F(ChoiceTest, EachProgramsAnswerMapsToTheButton) {
     const char *out;
     int answer;
   } cases[] = {
-      {"zenity", 0, "", 0},         {"zenity", 1, "Never\\n", 2}, {"zenity", 1, "", 1},  // closed: cancel
-      {"kdialog", 0, "", 0},        {"kdialog", 1, "", 2},        {"kdialog", 2, "", 1},
-      {"xmessage", 100, "", 0},     {"xmessage", 101, "", 1},     {"xmessage", 102, "", 2},
+      {"zenity", 0, "", 0},     {"zenity", 1, "Never\\n", 2}, {"zenity", 1, "", 1},  // closed: cancel
+      {"kdialog", 0, "", 0},    {"kdialog", 1, "", 2},        {"kdialog", 2, "", 1},
+      {"xmessage", 100, "", 0}, {"xmessage", 101, "", 1},     {"xmessage", 102, "", 2},
       {"xmessage", 1, "", 1},
   };
   for (const Case &c : cases) {
@@ -67,11 +67,14 @@ TEST_F(ChoiceTest, EachProgramsAnswerMapsToTheButton) {
 TEST_F(ChoiceTest, ArgumentsKeepTextsFromBeingReadAsOptions) {
   program("zenity", 0);
   choice_show(&info);
-  EXPECT_EQ(args(), "--question|--icon-name=dialog-information|--no-markup|--title=Orv Fotoplay|--text=-text|"
-                    "--ok-label=Start|--cancel-label=OK|--extra-button=Never|");
+  EXPECT_EQ(args(),
+            "--question|--icon-name=dialog-information|--no-markup|--title=Orv Fotoplay|--text=-text|"
+            "--ok-label=Start|--cancel-label=OK|--extra-button=Never|");
   program("kdialog", 0);
   choice_show(&info);
-  EXPECT_EQ(args(), "--title|Orv Fotoplay|--yesnocancel| -text|--yes-label|Start|--no-label|Never|--cancel-label|OK|");
+  EXPECT_EQ(
+      args(),
+      "--title|Orv Fotoplay|--yesnocancel| -text|--yes-label|Start|--no-label|Never|--cancel-label|OK|");
   program("xmessage", 100);
   choice_show(&info);
   EXPECT_NE(args().find("-buttons|Start:100,OK:101,Never:102|-default|Start|"), std::string::npos) << args();
@@ -79,9 +82,10 @@ TEST_F(ChoiceTest, ArgumentsKeepTextsFromBeingReadAsOptions) {
 }
 
 TEST_F(ChoiceTest, MessageBoxesAnswerAsTheirButtons) {
-  program("zenity", 1);   // the cancel button, or the box closed
+  program("zenity", 1);  // the cancel button, or the box closed
   EXPECT_EQ(msgbox_question(nullptr, "Q", "Sure?"), MSGBOX_NO);
-  EXPECT_EQ(msgbox_show(nullptr, "Q", "Go on?", MSGBOX_WARNING, MSGBOX_BTN_OKCANCEL, MSGBOX_OK), MSGBOX_CANCEL);
+  EXPECT_EQ(msgbox_show(nullptr, "Q", "Go on?", MSGBOX_WARNING, MSGBOX_BTN_OKCANCEL, MSGBOX_OK),
+            MSGBOX_CANCEL);
   program("zenity", 0);
   EXPECT_EQ(msgbox_question(nullptr, "Q", "Sure?"), MSGBOX_YES);
   msgbox_error(nullptr, "file not found", "/tmp/ksorv0/game.exe");

@@ -30,7 +30,7 @@ using launcher_test::write_all;
 
 struct Box {
   std::string caption, text;
-  bool game_ran_before;   // whether the stand-in game had already run when the box came
+  bool game_ran_before;  // whether the stand-in game had already run when the box came
 };
 std::vector<Box> boxes;
 int info_answer = 1;
@@ -48,7 +48,7 @@ int catch_choice(const choice_box *box) {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const fs::path base = fs::temp_directory_path();   // before TMPDIR changes below
+    static const fs::path base = fs::temp_directory_path();  // before TMPDIR changes below
     dir = base / (std::string("loader_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     for (const char *sub : {"src", "tmp", "cfg", "studio"}) fs::create_directories(dir / sub);
@@ -81,8 +81,8 @@ class LoaderTest : public ::testing::Test {
 
   void make_cabinet(const std::vector<std::string> &files, bool compress = true) {
     fs::remove(dir / "src" / "jp.cab");
-    std::string cmd = std::string("cd '") + (dir / "src").string() + "' && gcab -c -n " + (compress ? "-z " : "") +
-                      "jp.cab";
+    std::string cmd = std::string("cd '") + (dir / "src").string() + "' && gcab -c -n " +
+                      (compress ? "-z " : "") + "jp.cab";
     for (const auto &f : files) cmd += " " + f;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
@@ -105,8 +105,10 @@ class LoaderTest : public ::testing::Test {
   }
 
   void install_studio() {
-    profile_write_string(registry.c_str(), LOADER_STUDIO_KEY, "execute", (dir / "studio" / "Crafton").c_str());
-    profile_write_string(registry.c_str(), LOADER_STUDIO_KEY, "projects", (dir / "studio" / "projects").c_str());
+    profile_write_string(registry.c_str(), LOADER_STUDIO_KEY, "execute",
+                         (dir / "studio" / "Crafton").c_str());
+    profile_write_string(registry.c_str(), LOADER_STUDIO_KEY, "projects",
+                         (dir / "studio" / "projects").c_str());
   }
 
   int run(const fs::path &pkg, const char *args = "") { return loader_main(pkg.c_str(), args); }
@@ -148,7 +150,7 @@ TEST_F(LoaderTest, InstallsOnceIntoTheStudioWithLowerCaseNames) {
   EXPECT_EQ(names_in(dir / "studio" / "projects"), std::vector<std::string>{"game_0"});
   EXPECT_EQ(names_in(dir / "studio" / "projects" / "game_0"),
             (std::vector<std::string>{"@title.txt", "create.ini", "gsetup.ini"}));
-  EXPECT_TRUE(boxes.empty());                     // studio installed: no setup, no info dialog
+  EXPECT_TRUE(boxes.empty());  // studio installed: no setup, no info dialog
   EXPECT_FALSE(fs::exists(dir / "setup.log"));
   EXPECT_TRUE(names_in(dir / "tmp").empty());
 }
@@ -187,12 +189,12 @@ TEST_F(LoaderTest, InfoDialogAfterTheGameUnlessSuppressedOrStudioAppears) {
     if (c.showinfo) profile_write_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", c.showinfo);
     std::string setup = "#!/bin/sh\necho setup >> '" + (dir / "setup.log").string() + "'\n";
     if (c.setup_registers)
-      setup += "printf '[" + std::string(LOADER_STUDIO_KEY) + "]\\nexecute=" + (dir / "studio" / "Crafton").string() +
-               "\\n' > '" + registry + "'\n";
+      setup += "printf '[" + std::string(LOADER_STUDIO_KEY) +
+               "]\\nexecute=" + (dir / "studio" / "Crafton").string() + "\\n' > '" + registry + "'\n";
     write_all(dir / "src" / "setup.exe", setup);
     make_cabinet({"game.exe", "setup.exe"});
     EXPECT_EQ(run(make_package()), 0);
-    EXPECT_TRUE(fs::exists(dir / "setup.log"));   // no studio at the start: setup.exe runs
+    EXPECT_TRUE(fs::exists(dir / "setup.log"));  // no studio at the start: setup.exe runs
     ASSERT_EQ(boxes.size(), c.shown ? 1u : 0u);
     if (c.shown) {
       EXPECT_EQ(boxes[0].caption, "Orv Fotoplay");
@@ -205,16 +207,16 @@ TEST_F(LoaderTest, InfoDialogAfterTheGameUnlessSuppressedOrStudioAppears) {
 TEST_F(LoaderTest, InfoDialogButtons) {
   profile_write_string(registry.c_str(), LOADER_MAIN_KEY, "execute", (dir / "studio" / "Crafton").c_str());
   fs::path pkg = make_package();
-  info_answer = 1;   // OK: nothing happens
+  info_answer = 1;  // OK: nothing happens
   run(pkg);
   char value[16];
   EXPECT_EQ(profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value), 0);
-  info_answer = 0;   // "Start Orv Fotoplay Now" starts the main key's program
+  info_answer = 0;  // "Start Orv Fotoplay Now" starts the main key's program
   run(pkg);
   for (int i = 0; i < 100 && !fs::exists(dir / "studio_started"); i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(fs::exists(dir / "studio_started"));
-  info_answer = 2;   // "Don't show this message next time": ticked + OK writes showinfo
+  info_answer = 2;  // "Don't show this message next time": ticked + OK writes showinfo
   run(pkg);
   profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value);
   EXPECT_STREQ(value, "0");
@@ -225,7 +227,7 @@ TEST_F(LoaderTest, InfoDialogButtons) {
 
 TEST_F(LoaderTest, GameFolderNumbersAndLeftovers) {
   install_studio();
-  fs::create_directories(dir / "tmp" / "ksorv0");   // a fresh leftover: kept, and the next number is used
+  fs::create_directories(dir / "tmp" / "ksorv0");  // a fresh leftover: kept, and the next number is used
   // Leftovers older than a day go; symbolic links are never followed or removed.
   fs::create_directories(dir / "tmp" / "ksorv7" / "inner");
   write_all(dir / "tmp" / "ksfBEEF.tmp", "old copy");
@@ -259,7 +261,8 @@ TEST_F(LoaderTest, BadPackagesGiveOneBoxAndLeaveNothing) {
   std::string image = read_all(dir / "src" / "loader.dat");
   auto entry = [](const std::string &name, const std::string &data) {
     uint32_t n = name.size(), s = data.size();
-    return std::string("LMPF") + std::string((const char *)&n, 4) + name + std::string((const char *)&s, 4) + data;
+    return std::string("LMPF") + std::string((const char *)&n, 4) + name + std::string((const char *)&s, 4) +
+           data;
   };
   // A stored cabinet with one byte of game.exe changed: its block checksum no longer matches.
   make_cabinet({"game.exe", "setup.exe"}, false);
@@ -314,21 +317,23 @@ TEST_F(LoaderTest, ProgramDependsOnTheCLibraryOnlyAndHoldsNoMarker) {
   std::string dat = read_all(LOADER_DAT_FILE);
   ASSERT_GT(dat.size(), 10000u);
   EXPECT_EQ(dat.find(marker), std::string::npos);
-  EXPECT_EQ(dat.find(".symtab"), std::string::npos);   // stripped
-  std::string cmd = std::string("readelf -d '") + LOADER_DAT_FILE + "' | grep NEEDED > '" + (dir / "needed").string() + "'";
+  EXPECT_EQ(dat.find(".symtab"), std::string::npos);  // stripped
+  std::string cmd =
+      std::string("readelf -d '") + LOADER_DAT_FILE + "' | grep NEEDED > '" + (dir / "needed").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream in(dir / "needed");
   for (std::string line; std::getline(in, line);) {
     std::string lib = line.substr(line.find('[') + 1);
     lib.resize(lib.find(']'));
-    bool allowed = lib == "libc.so.6" || lib == "libm.so.6" || lib.rfind("ld-linux", 0) == 0 || lib.rfind("libasan.so", 0) == 0 ||
-                   lib.rfind("libubsan.so", 0) == 0;
+    bool allowed = lib == "libc.so.6" || lib == "libm.so.6" || lib.rfind("ld-linux", 0) == 0 ||
+                   lib.rfind("libasan.so", 0) == 0 || lib.rfind("libubsan.so", 0) == 0;
     EXPECT_TRUE(allowed) << lib;
   }
 }
 
 TEST_F(LoaderTest, ProgramBoxesHeadlessAndThroughTheDialogProgram) {
-  fs::path env_dirs = "TMPDIR='" + (dir / "tmp").string() + "' XDG_CONFIG_HOME='" + (dir / "cfg").string() + "'";
+  fs::path env_dirs =
+      "TMPDIR='" + (dir / "tmp").string() + "' XDG_CONFIG_HOME='" + (dir / "cfg").string() + "'";
   // Only the launcher: the box goes to standard error, exit code 1.
   fs::copy_file(LOADER_DAT_FILE, dir / "bare.exe");
   Ran bare = run_program(dir / "bare.exe", env_dirs.string(), dir);
@@ -345,8 +350,9 @@ TEST_F(LoaderTest, ProgramBoxesHeadlessAndThroughTheDialogProgram) {
                     LOADER_DAT_FILE + "' '" + (dir / "src" / "jp.cab").string() + "' '" +
                     (dir / "src" / "create.ini").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  Ran game = run_program(dir / "sunset.exe",
-                         env_dirs.string() + " DISPLAY=:97 PATH='" + (dir / "bin").string() + ":/usr/bin:/bin'", dir);
+  Ran game = run_program(
+      dir / "sunset.exe",
+      env_dirs.string() + " DISPLAY=:97 PATH='" + (dir / "bin").string() + ":/usr/bin:/bin'", dir);
   EXPECT_EQ(game.code, 0) << game.err;
   EXPECT_EQ(game_runs(), 1);
   std::string args = read_all(dir / "zenity.args");

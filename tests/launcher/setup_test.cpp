@@ -21,9 +21,12 @@ TEST(Libtable, PackagesListingAndMessage) {
   struct {
     const char *library, *package;
   } cases[] = {
-      {"libQt6Widgets.so.6", "libqt6widgets6"}, {"libSDL2_mixer-2.0.so.0", "libsdl2-mixer-2.0-0"},
-      {"libturbojpeg.so.0", "libturbojpeg0"},   {"libpng16.so.16", "libpng16-16"},
-      {"libm.so.6", "libc6"},                   {"libQt6Widgets.so", nullptr},
+      {"libQt6Widgets.so.6", "libqt6widgets6"},
+      {"libSDL2_mixer-2.0.so.0", "libsdl2-mixer-2.0-0"},
+      {"libturbojpeg.so.0", "libturbojpeg0"},
+      {"libpng16.so.16", "libpng16-16"},
+      {"libm.so.6", "libc6"},
+      {"libQt6Widgets.so", nullptr},
   };
   for (const auto &c : cases) {
     const char *got = libtable_package(c.library);
@@ -54,7 +57,8 @@ Ran run_setup(const fs::path &folder, const fs::path &game) {
   fs::create_directories(folder);
   fs::copy_file(SETUP_FILE, folder / "setup.exe");
   if (!game.empty()) fs::copy_file(game, folder / "game.exe");
-  std::string cmd = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ./setup.exe 2> err.txt";
+  std::string cmd =
+      "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ./setup.exe 2> err.txt";
   int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(folder / "err.txt")};
 }
@@ -63,8 +67,9 @@ TEST(SetupProgram, TellsWhatIsMissingAndIsSilentOtherwise) {
   fs::path base = fs::temp_directory_path() / "setup";
   Ran missing = run_setup(base / "missing", PROBE_GAME_FILE);
   EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.err.find("Missing libraries: libsuite_absent_probe.so.1"), std::string::npos) << missing.err;
-  EXPECT_NE(missing.err.find("Orv Fotoplay"), std::string::npos) << missing.err;   // the box, headless
+  EXPECT_NE(missing.err.find("Missing libraries: libsuite_absent_probe.so.1"), std::string::npos)
+      << missing.err;
+  EXPECT_NE(missing.err.find("Orv Fotoplay"), std::string::npos) << missing.err;  // the box, headless
 
   if (fs::exists(GAME_FILE)) {
     Ran real = run_setup(base / "real", GAME_FILE);

@@ -45,10 +45,13 @@ int main(int argc, char **argv) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (ok) {
-    fs::permissions(part_path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(part_path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
     fs::rename(part_path, out_path, ec);
-    if (ec) std::fprintf(stderr, "mkpackage: cannot rename to %s: %s\n", out_path.c_str(), ec.message().c_str());
+    if (ec)
+      std::fprintf(stderr, "mkpackage: cannot rename to %s: %s\n", out_path.c_str(), ec.message().c_str());
     ok = !ec;
   }
   if (!ok) fs::remove(part_path, ec);
