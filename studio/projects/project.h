@@ -94,6 +94,12 @@ int project_save(const project_prompts *prompts);
 // Saves into the named folder of the projects folder (the export uses "__temp__"). The previous content
 // of that folder stays whole until the new one is complete. 1 when the folder holds the new project.
 int project_save_into(const char *folder);
+// Work on another thread (test play) reads a copy taken on the GUI thread: project_copy makes a deep copy
+// (0 when memory ran out; nothing to free then), project_save_copy_into saves it like project_save_into
+// without the busy hook, project_free_copy releases it. The work folder is shared.
+int project_copy(open_project *out);
+void project_free_copy(open_project *copy);
+int project_save_copy_into(const open_project *copy, const char *folder);
 
 // ---- Saved projects (the project list) ------------------------------------------------------------------
 int project_read_kind(const char *folder);                        // -1 when absent

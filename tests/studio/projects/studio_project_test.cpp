@@ -273,6 +273,29 @@ TEST_F(Project, HomePagePicturesComeFromTheResources) {
 }
 #endif
 
+TEST_F(Project, ACopySavesWhatTheProjectWasWhenTaken) {
+  project_new(KIND_PAIR_MATCH);
+  const std::string card = picture("card.jpg", 40, 30, 0xFF0000);
+  ASSERT_TRUE(fs::copy_file(card, root / "work" / "mem_0.jpg"));
+  project.cards[0].thumbnail = project_card_thumbnail(card.c_str());
+  std::snprintf(project.cards[0].digest, PROJECT_DIGEST_SIZE, "%s", "00112233445566778899aabbccddeeff");
+  project_set_completion_text("Bravo");
+  open_project copy;
+  ASSERT_EQ(project_copy(&copy), 1);
+  ASSERT_NE(copy.cards[0].thumbnail, project.cards[0].thumbnail);
+  project_set_completion_text("changed");   // the live record moves on
+  pic_free(project.cards[0].thumbnail);
+  project.cards[0].thumbnail = nullptr;
+  ASSERT_EQ(project_save_copy_into(&copy, "__temp__"), 1);
+  project_free_copy(&copy);
+  EXPECT_EQ(read_file(projects() / "__temp__" / "final.txt"), "Bravo");
+  EXPECT_EQ(read_file(projects() / "__temp__" / "@Title.txt"), "Pair Match");
+  EXPECT_EQ(ini_value(projects() / "__temp__" / "create.ini", "mem_hash_0"), "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(preview_colour("__temp__"), 0xFF0000u);
+  EXPECT_EQ(project_remove_folder("__temp__"), 1);
+  EXPECT_FALSE(fs::exists(projects() / "__temp__"));
+}
+
 TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
   fs::create_directories(projects() / "game_0");
   write_file(projects() / "game_0" / "junk.txt", "old");
