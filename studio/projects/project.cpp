@@ -31,6 +31,7 @@ static std::string work_dir;
 static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
+static int last_save_ok = 1;   // whether the last save of the open project reached the disk
 
 // Value limits of project files; values from files are clamped into them.
 enum {
@@ -669,8 +670,11 @@ static int save_record_into(const open_project &r, const char *folder) {
 
 int project_save_into(const char *folder) {
   busy_scope busy;
-  return save_record_into(project, folder);
+  last_save_ok = save_record_into(project, folder);
+  return last_save_ok;
 }
+
+int project_last_save_ok(void) { return last_save_ok; }
 
 int project_save_copy_into(const open_project *copy, const char *folder) {
   return copy ? save_record_into(*copy, folder) : 0;

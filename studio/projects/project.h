@@ -91,6 +91,9 @@ struct project_prompts {
   void *context;
 };
 int project_save(const project_prompts *prompts);
+// Whether the last project_save / project_save_into of the open project was written (the folder then
+// holds it); after a failure the folder still holds its previous content. The caller shows the error.
+int project_last_save_ok(void);
 // Saves into the named folder of the projects folder (the export uses "__temp__"). The previous content
 // of that folder stays whole until the new one is complete. 1 when the folder holds the new project.
 int project_save_into(const char *folder);

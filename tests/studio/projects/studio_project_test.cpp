@@ -526,11 +526,13 @@ TEST_F(AtomicSave, AFailureAfterAnyStepKeepsThePreviousProject) {
   for (;; step++) {
     store_set_fail_after(step);
     if (project_save_into("game_0")) break;
+    EXPECT_EQ(project_last_save_ok(), 0);
     EXPECT_EQ(snapshot(projects() / "game_0"), saved_a) << "step " << step;
     expect_whole(("step " + std::to_string(step)).c_str());
   }
   EXPECT_GT(step, 50);   // every card slot is a step of its own
   store_set_fail_after(0);
+  EXPECT_EQ(project_last_save_ok(), 1);
   EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "B");
 }
 
