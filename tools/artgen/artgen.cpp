@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QDir>
+#include <QFile>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1041,6 +1042,8 @@ void write_studio_art() {
   save(grid_picture(), dir + "113.png");
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
     save(studio_icon(size), "studio/res/icons/crafton-" + QString::number(size) + ".png");
+  QFile svg(g_root + "/studio/res/icons/crafton.svg");
+  if (!svg.open(QIODevice::WriteOnly) || svg.write(studio_icon_svg()) < 0) die("cannot write " + svg.fileName());
 }
 
 }  // namespace

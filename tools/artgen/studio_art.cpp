@@ -66,6 +66,31 @@ void text_shadowed(QPainter &p, QRectF r, int flags, const QString &text, QColor
 // A small photograph: evening sky, sun, two hills and a lake. Photos are what users bring, so
 // pictures of photos stand for "your picture" everywhere.
 
+const QColor kFarHills(70, 96, 150);
+
+QPainterPath far_hills(QRectF r) {
+  const double w = r.width(), h = r.height(), x = r.left(), y = r.top();
+  QPainterPath far;
+  far.moveTo(x, y + h * 0.62);
+  far.cubicTo(x + w * 0.25, y + h * 0.38, x + w * 0.45, y + h * 0.5, x + w * 0.6, y + h * 0.6);
+  far.cubicTo(x + w * 0.75, y + h * 0.52, x + w * 0.9, y + h * 0.5, x + w, y + h * 0.58);
+  far.lineTo(x + w, y + h);
+  far.lineTo(x, y + h);
+  far.closeSubpath();
+  return far;
+}
+
+QPainterPath near_hills(QRectF r) {
+  const double w = r.width(), h = r.height(), x = r.left(), y = r.top();
+  QPainterPath near;
+  near.moveTo(x, y + h * 0.78);
+  near.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.55, y + h * 0.72, x + w, y + h * 0.7);
+  near.lineTo(x + w, y + h);
+  near.lineTo(x, y + h);
+  near.closeSubpath();
+  return near;
+}
+
 void scene(QPainter &p, QRectF r) {
   p.save();
   p.setClipRect(r, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -82,24 +107,32 @@ void scene(QPainter &p, QRectF r) {
   sun.setColorAt(1, QColor(255, 180, 90, 0));
   p.setBrush(sun);
   p.drawEllipse(QPointF(x + w * 0.7, y + h * 0.42), h * 0.3, h * 0.3);
-  QPainterPath far;
-  far.moveTo(x, y + h * 0.62);
-  far.cubicTo(x + w * 0.25, y + h * 0.38, x + w * 0.45, y + h * 0.5, x + w * 0.6, y + h * 0.6);
-  far.cubicTo(x + w * 0.75, y + h * 0.52, x + w * 0.9, y + h * 0.5, x + w, y + h * 0.58);
-  far.lineTo(x + w, y + h);
-  far.lineTo(x, y + h);
-  p.setBrush(QColor(70, 96, 150));
-  p.drawPath(far);
-  QPainterPath near;
-  near.moveTo(x, y + h * 0.78);
-  near.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.55, y + h * 0.72, x + w, y + h * 0.7);
-  near.lineTo(x + w, y + h);
-  near.lineTo(x, y + h);
+  p.setBrush(kFarHills);
+  p.drawPath(far_hills(r));
   QLinearGradient grass(QPointF(x, y + h * 0.6), QPointF(x, y + h));
   grass.setColorAt(0, QColor(96, 168, 84));
   grass.setColorAt(1, QColor(38, 96, 60));
   p.setBrush(grass);
-  p.drawPath(near);
+  p.drawPath(near_hills(r));
+  p.restore();
+}
+
+// Soft out-of-focus lights over a night-blue ground, a few of them warm.
+void bokeh(QPainter &p, QRectF area, int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  p.save();
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < count; ++i) {
+    double x = area.left() + u(rng) * area.width(), y = area.top() + u(rng) * area.height(), r = 8 + u(rng) * 34;
+    bool warm = u(rng) < 0.3;
+    QRadialGradient g(QPointF(x, y), r);
+    QColor c = warm ? kAmber : QColor(120, 160, 230);
+    g.setColorAt(0, alpha(c, int(20 + u(rng) * 30)));
+    g.setColorAt(1, alpha(c, 0));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(x, y), r, r);
+  }
   p.restore();
 }
 
@@ -254,20 +287,20 @@ void glyph(QPainter &p, int cell, QRectF r, QColor ink) {
   stroke(p, ink, 1.8 * u);
   switch (cell) {
     case 0: {  // insert a picture: a photo and a plus beside it
-      p.drawRoundedRect(QRectF(P(-10, -7), P(3, 5)), u, u);
+      p.drawRoundedRect(QRectF(P(-11, -8), P(3, 5)), u, u);
       QPainterPath m;
-      m.moveTo(P(-9, 4.5));
-      m.lineTo(P(-5, 0));
-      m.lineTo(P(-2, 2.5));
-      m.lineTo(P(0, 1));
-      m.lineTo(P(2.5, 4));
+      m.moveTo(P(-10, 4.5));
+      m.lineTo(P(-6, 0));
+      m.lineTo(P(-3, 2.5));
+      m.lineTo(P(-1, 1));
+      m.lineTo(P(2.5, 4.5));
       p.drawPath(m);
       p.setBrush(ink);
-      p.drawEllipse(P(-1, -3), 1.1 * u, 1.1 * u);
+      p.drawEllipse(P(-2, -3.5), 1.3 * u, 1.3 * u);
       p.setBrush(Qt::NoBrush);
-      stroke(p, ink, 2.4 * u);
-      p.drawLine(P(8, 1), P(8, 11));
-      p.drawLine(P(3, 6), P(13, 6));
+      stroke(p, ink, 2.6 * u);
+      p.drawLine(P(8, 0), P(8, 9));
+      p.drawLine(P(3.5, 4.5), P(12.5, 4.5));
       break;
     }
     case 1: {  // play
@@ -394,34 +427,40 @@ void glyph(QPainter &p, int cell, QRectF r, QColor ink) {
       p.drawPath(b);
       break;
     }
-    case 17: {  // add attachment: a paper clip with a plus
-      QPainterPath clip;
-      clip.moveTo(P(3, -3));
-      clip.lineTo(P(-4, 4));
-      clip.cubicTo(P(-7, 7), P(-2, 12), P(1, 9));
-      clip.lineTo(P(8, 2));
-      clip.cubicTo(P(12, -2), P(6, -9), P(2, -5));
-      clip.lineTo(P(-5, 2));
-      p.drawPath(clip.translated(-2 * u, 0));
-      stroke(p, ink, 2.2 * u);
-      p.drawLine(P(-8, -8), P(-8, -2));
-      p.drawLine(P(-11, -5), P(-5, -5));
+    case 17: {  // add attachment: a paper clip, a plus at its side
+      p.save();
+      p.translate(P(2.5, 1));
+      p.rotate(35);
+      QPainterPath clip;  // two nested loops, open at the top, drawn as one wire
+      clip.moveTo(2.6 * u, -3 * u);
+      clip.lineTo(2.6 * u, 5.5 * u);
+      clip.arcTo(QRectF(-2.6 * u, 2.9 * u, 5.2 * u, 5.2 * u), 0, -180);
+      clip.lineTo(-2.6 * u, -6 * u);
+      clip.arcTo(QRectF(-2.6 * u, -9.9 * u, 8.6 * u, 8 * u), 180, -180);
+      clip.lineTo(6 * u, 3 * u);
+      p.drawPath(clip);
+      p.restore();
+      stroke(p, ink, 2.6 * u);
+      p.drawLine(P(-8, -9), P(-8, -1));
+      p.drawLine(P(-12, -5), P(-4, -5));
       break;
     }
-    case 18: {  // rename attachment: a pencil
+    case 18: {  // rename attachment: a pencil over a line of writing
       p.save();
-      p.translate(c);
+      p.translate(P(1.5, -1.5));
       p.rotate(-45);
       p.setBrush(ink);
       p.setPen(Qt::NoPen);
-      p.drawRect(QRectF(-4 * u, -2.6 * u, 11 * u, 5.2 * u));
+      p.drawRect(QRectF(-3.5 * u, -3 * u, 12.5 * u, 6 * u));
       QPainterPath tip;
-      tip.moveTo(-5 * u, -2.6 * u);
-      tip.lineTo(-10 * u, 0);
-      tip.lineTo(-5 * u, 2.6 * u);
+      tip.moveTo(-5 * u, -3 * u);
+      tip.lineTo(-10.5 * u, 0);
+      tip.lineTo(-5 * u, 3 * u);
       tip.closeSubpath();
       p.drawPath(tip);
       p.restore();
+      stroke(p, ink, 1.8 * u);
+      p.drawLine(P(-10, 9), P(10, 9));
       break;
     }
     default:
@@ -476,18 +515,10 @@ void sheet_button(QPainter &p, int cell, State st) {
   p.setPen(QPen(QColor(255, 255, 255, st == State::Pressed ? 30 : 90), 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(plate.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-  if (st == State::Hot && !small) {  // amber glow at the bottom edge
-    QLinearGradient glow(plate.topLeft(), plate.bottomLeft());
-    glow.setColorAt(0.6, QColor(255, 190, 80, 0));
-    glow.setColorAt(1, QColor(255, 190, 80, 110));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawRoundedRect(plate.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-  }
   const double down = st == State::Pressed ? 1 : 0;
   QColor ink = st == State::Hot ? QColor(255, 236, 190) : kGlyph;
   if (pill) {
-    p.setFont(font(13));
+    p.setFont(font(12));
     text_shadowed(p, plate.translated(0, down), Qt::AlignCenter, cell == 11 ? "OK" : "Cancel", ink, kGlyphShadow);
   } else {
     QRectF gr = plate.adjusted(plate.width() * 0.18, plate.height() * 0.14, -plate.width() * 0.18, -plate.height() * 0.14);
@@ -576,19 +607,7 @@ void draw_home_background(QPainter &p) {
   bg.setColorAt(0.5, QColor(30, 48, 90));
   bg.setColorAt(1, QColor(18, 28, 54));
   p.fillRect(0, 0, W, H, bg);
-  std::mt19937 rng(153);
-  std::uniform_real_distribution<double> u(0, 1);
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < 40; ++i) {  // soft out-of-focus lights
-    double x = u(rng) * W, y = u(rng) * 300, r = 8 + u(rng) * 34;
-    bool warm = u(rng) < 0.3;
-    QRadialGradient g(QPointF(x, y), r);
-    QColor c = warm ? kAmber : QColor(120, 160, 230);
-    g.setColorAt(0, alpha(c, int(20 + u(rng) * 30)));
-    g.setColorAt(1, alpha(c, 0));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(x, y), r, r);
-  }
+  bokeh(p, QRectF(0, 0, W, 300), 40, 153);
   // Title and promise.
   p.setFont(font(38));
   text_shadowed(p, QRectF(34, 40, 400, 50), Qt::AlignLeft | Qt::AlignVCenter, "Orv", QColor(255, 255, 255), kNightDeep);
@@ -745,8 +764,15 @@ QImage strip(int size, bool disc, const std::function<void(QPainter &, QRectF, d
 
 // Edit: a pencil retouching a photo, its tip circling.
 void motif_edit(QPainter &q, QRectF, double t) {
-  photo(q, QRectF(13, 15, 32, 26), -6, 2);
-  QPointF tip(30 + 7 * std::cos(2 * M_PI * t), 30 + 4 * std::sin(2 * M_PI * t));
+  photo(q, QRectF(11, 14, 34, 28), -6, 2);
+  auto at = [](double u) { return QPointF(28 + 8 * std::cos(2 * M_PI * u), 28 + 4.5 * std::sin(2 * M_PI * u)); };
+  // The line the pencil has just drawn, fading behind it.
+  for (int k = 0; k < 12; ++k) {
+    const double u0 = t - 0.4 * (k + 1) / 12, u1 = t - 0.4 * k / 12;
+    stroke(q, QColor(236, 88, 80, 220 - k * 17), 1.6);
+    q.drawLine(at(u0), at(u1));
+  }
+  const QPointF tip = at(t);
   q.save();
   q.translate(tip);
   q.rotate(-40 + 6 * std::sin(2 * M_PI * t));
@@ -767,7 +793,15 @@ void motif_edit(QPainter &q, QRectF, double t) {
 
 // New puzzle: a piece with a turning star of light.
 void motif_new(QPainter &q, QRectF, double t) {
-  draw_piece(q, QRectF(14, 14, 30, 30), QColor(255, 222, 140), kAmberDeep);
+  const double bob = 1.5 * std::sin(2 * M_PI * t);
+  draw_piece(q, QRectF(12, 15 + bob, 30, 30), QColor(255, 222, 140), kAmberDeep);
+  // A green plus: something new.
+  q.setPen(QPen(QColor(20, 70, 30), 1));
+  q.setBrush(kOk);
+  q.drawEllipse(QPointF(40, 41), 7.5, 7.5);
+  stroke(q, Qt::white, 2.4);
+  q.drawLine(QPointF(40, 37), QPointF(40, 45));
+  q.drawLine(QPointF(36, 41), QPointF(44, 41));
   const double a = 360.0 * t / 2, s = 0.6 + 0.4 * std::sin(2 * M_PI * t);
   q.save();
   q.translate(42, 17);
@@ -798,41 +832,57 @@ QImage about_picture() {
   QImage img = vertical_gradient(320, 240, QColor(36, 56, 104), QColor(12, 18, 36));
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  p.drawImage(QRectF(136, 14, 48, 48), studio_icon(48));
+  bokeh(p, QRectF(0, 0, 320, 150), 16, 134);
+  p.drawImage(QRectF(136, 12, 48, 48), studio_icon(48));
   p.setFont(font(22));
-  text_shadowed(p, QRectF(0, 64, 320, 30), Qt::AlignCenter, "Orv Fotoplay", Qt::white, kNightDeep);
+  QFontMetricsF fm(p.font());
+  const double title_x = (320 - fm.horizontalAdvance("Orv Fotoplay")) / 2;
+  text_shadowed(p, QRectF(title_x, 62, 320, 30), Qt::AlignLeft | Qt::AlignVCenter, "Orv", Qt::white, kNightDeep);
+  text_shadowed(p, QRectF(title_x + fm.horizontalAdvance("Orv "), 62, 320, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                "Fotoplay", kAmber, kNightDeep);
   p.setFont(font(11, false));
-  text_shadowed(p, QRectF(0, 94, 320, 16), Qt::AlignCenter, "Creative Studio, version 1.0", QColor(200, 214, 240), kNightDeep);
-  text_shadowed(p, QRectF(0, 112, 320, 16), Qt::AlignCenter, "Made by Kelvane Software", QColor(200, 214, 240), kNightDeep);
-  text_shadowed(p, QRectF(0, 134, 320, 16), Qt::AlignCenter, "On the web:", QColor(160, 178, 214), kNightDeep);
+  text_shadowed(p, QRectF(0, 92, 320, 16), Qt::AlignCenter, "Creative Studio, version 1.0", QColor(214, 226, 246), kNightDeep);
+  text_shadowed(p, QRectF(0, 108, 320, 16), Qt::AlignCenter, "\u00a9 Kelvane Software", QColor(214, 226, 246), kNightDeep);
+  QLinearGradient line(40, 0, 280, 0);
+  line.setColorAt(0, QColor(255, 190, 80, 0));
+  line.setColorAt(0.5, QColor(255, 190, 80, 180));
+  line.setColorAt(1, QColor(255, 190, 80, 0));
+  p.fillRect(QRectF(40, 131, 240, 1), line);
+  p.setFont(font(10, false));
+  text_shadowed(p, QRectF(0, 136, 320, 16), Qt::AlignCenter, "Visit us on the web", QColor(160, 178, 214), kNightDeep);
   for (const Link &l : kAboutLinks) {
     QFont f = font(11, false);
     f.setUnderline(true);
     p.setFont(f);
     text_shadowed(p, QRectF(l.area), Qt::AlignCenter, l.text, kAmber, kNightDeep);
   }
+  // Footer in the dialog grey, where the OK button (its picture on that grey) stands.
+  p.fillRect(QRectF(0, 205, 320, 35), kDialog);
+  p.fillRect(QRectF(0, 205, 320, 1), QColor(150, 160, 180));
   p.end();
   return img;
 }
 
+// A white card: a tinted top band where the kind icon and the menu glyph sit, a photo well for the
+// thumbnail (at most 116 x 87, centred) and room for the title along the bottom.
 QImage tile_background() {
   QImage img = opaque(125, 119, kPage);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  QRectF card(2.5, 1.5, 120, 114);
+  const QRectF card(0.5, 0.5, 124, 116);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 20, 30));
-  p.drawRoundedRect(card.translated(0.5, 1.5), 7, 7);
+  p.setBrush(QColor(0, 0, 20, 28));
+  p.drawRoundedRect(card.translated(0, 2), 7, 7);
   QLinearGradient g(card.topLeft(), card.bottomLeft());
-  g.setColorAt(0, QColor(255, 255, 255));
-  g.setColorAt(1, QColor(232, 236, 244));
+  g.setColorAt(0, QColor(226, 234, 248));
+  g.setColorAt(0.13, QColor(246, 249, 253));
+  g.setColorAt(1, QColor(234, 238, 246));
   p.setBrush(g);
-  p.setPen(QPen(QColor(168, 178, 198), 1));
+  p.setPen(QPen(QColor(150, 164, 192), 1));
   p.drawRoundedRect(card, 7, 7);
-  // The photo well the thumbnail (at most 116 x 87) is centred in.
-  p.setPen(QPen(QColor(196, 204, 220), 1));
-  p.setBrush(QColor(222, 228, 238));
-  p.drawRect(QRectF(4.5, 15.5, 116, 88));
+  p.setPen(QPen(QColor(196, 206, 224), 1));
+  p.setBrush(QColor(214, 222, 236));
+  p.drawRect(QRectF(3.5, 14.5, 117, 89));
   p.end();
   return img;
 }
@@ -906,10 +956,84 @@ QImage grid_picture() {
   return img;
 }
 
+namespace {
+
+// The desktop icon's parts on a square of side s: plate, photo (turned -8 degrees about its centre) and
+// the amber piece. The SVG uses the same numbers.
+QRectF icon_plate(double s) { return QRectF(s / 32, s / 32, s - s / 16, s - s / 16); }
+QRectF icon_photo(double s) { return QRectF(s * 0.12, s * 0.14, s * 0.62, s * 0.5); }
+QRectF icon_piece(double s) { return QRectF(s * 0.42, s * 0.38, s * 0.5, s * 0.5); }
+
+QString svg_path(const QPainterPath &path) {
+  QString d;
+  auto num = [](double v) { return QString::number(v, 'f', 2); };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      d += "M" + num(e.x) + " " + num(e.y) + " ";
+    } else if (e.isLineTo()) {
+      d += "L" + num(e.x) + " " + num(e.y) + " ";
+    } else if (e.isCurveTo()) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " + num(end.y) + " ";
+      i += 2;
+    }
+  }
+  return d + "Z";
+}
+
+QString svg_colour(const QColor &c) { return c.name(QColor::HexRgb); }
+
+}  // namespace
+
+QByteArray studio_icon_svg() {
+  const double s = 256;
+  const QRectF plate = icon_plate(s), photo_r = icon_photo(s), piece_r = icon_piece(s);
+  const double border = s / 28;
+  const QRectF pic = photo_r.adjusted(border, border, -border, -border * 2.2);
+  const QPointF sun(pic.left() + pic.width() * 0.7, pic.top() + pic.height() * 0.42);
+  QString out;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+  out += "<!-- Orv Fotoplay studio icon, drawn by tools/artgen (same geometry as icons/crafton-*.png). -->\n<defs>\n";
+  out += QString("<linearGradient id=\"plate\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#567ac8\"/>"
+                 "<stop offset=\"1\" stop-color=\"#142248\"/></linearGradient>\n");
+  out += QString("<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#3a68be\"/>"
+                 "<stop offset=\"0.55\" stop-color=\"#96b2e2\"/><stop offset=\"0.75\" stop-color=\"#ffc482\"/></linearGradient>\n");
+  out += QString("<radialGradient id=\"sun\" cx=\"%1\" cy=\"%2\" r=\"%3\" gradientUnits=\"userSpaceOnUse\">"
+                 "<stop offset=\"0\" stop-color=\"#fff6c8\"/><stop offset=\"0.35\" stop-color=\"#ffd678\"/>"
+                 "<stop offset=\"1\" stop-color=\"#ffb45a\" stop-opacity=\"0\"/></radialGradient>\n")
+             .arg(sun.x()).arg(sun.y()).arg(pic.height() * 0.3);
+  out += QString("<linearGradient id=\"grass\" x1=\"0\" y1=\"%1\" x2=\"0\" y2=\"%2\" gradientUnits=\"userSpaceOnUse\">"
+                 "<stop offset=\"0\" stop-color=\"#60a854\"/><stop offset=\"1\" stop-color=\"#26603c\"/></linearGradient>\n")
+             .arg(pic.top() + pic.height() * 0.6).arg(pic.bottom());
+  out += QString("<linearGradient id=\"piece\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ffde8c\"/>"
+                 "<stop offset=\"1\" stop-color=\"%1\"/></linearGradient>\n").arg(svg_colour(kAmberDeep));
+  out += QString("<clipPath id=\"pic\"><rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/></clipPath>\n</defs>\n")
+             .arg(pic.x()).arg(pic.y()).arg(pic.width()).arg(pic.height());
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"url(#plate)\" stroke=\"%6\" stroke-width=\"%7\"/>\n")
+             .arg(plate.x()).arg(plate.y()).arg(plate.width()).arg(plate.height()).arg(s / 5).arg(svg_colour(kChromeOutline)).arg(s / 32);
+  out += QString("<g transform=\"rotate(-8 %1 %2)\">\n").arg(photo_r.center().x()).arg(photo_r.center().y());
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"#000014\" fill-opacity=\"0.25\"/>\n")
+             .arg(photo_r.x() + border * 0.5).arg(photo_r.y() + border * 0.7).arg(photo_r.width()).arg(photo_r.height()).arg(border * 0.6);
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"#fcfcf8\"/>\n")
+             .arg(photo_r.x()).arg(photo_r.y()).arg(photo_r.width()).arg(photo_r.height()).arg(border * 0.4);
+  out += "<g clip-path=\"url(#pic)\">\n";
+  out += QString("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"url(#sky)\"/>\n")
+             .arg(pic.x()).arg(pic.y()).arg(pic.width()).arg(pic.height());
+  out += QString("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"url(#sun)\"/>\n").arg(sun.x()).arg(sun.y()).arg(pic.height() * 0.3);
+  out += "<path d=\"" + svg_path(far_hills(pic)) + "\" fill=\"" + svg_colour(kFarHills) + "\"/>\n";
+  out += "<path d=\"" + svg_path(near_hills(pic)) + "\" fill=\"url(#grass)\"/>\n";
+  out += "</g>\n</g>\n";
+  out += "<path d=\"" + svg_path(piece_path(piece_r)) + "\" fill=\"url(#piece)\" stroke=\"#281400\" stroke-opacity=\"0.78\" " +
+         QString("stroke-width=\"%1\"/>\n").arg(piece_r.width() / 24);
+  out += "</svg>\n";
+  return out.toUtf8();
+}
+
 QImage studio_icon(int size) {
   const double s = size;
   return supersampled(size, size, size <= 32 ? 8 : 4, [s](QPainter &p) {
-    QRectF r(s / 32, s / 32, s - s / 16, s - s / 16);
+    const QRectF r = icon_plate(s);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(86, 122, 200));
     g.setColorAt(1, QColor(20, 34, 72));
@@ -917,14 +1041,14 @@ QImage studio_icon(int size) {
     p.setBrush(g);
     p.drawRoundedRect(r, s / 5, s / 5);
     if (s >= 24) {
-      photo(p, QRectF(s * 0.12, s * 0.14, s * 0.62, s * 0.5), -8, s / 28);
+      photo(p, icon_photo(s), -8, s / 28);
     } else {
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(252, 252, 248));
       p.drawRect(QRectF(s * 0.12, s * 0.16, s * 0.6, s * 0.48));
       scene(p, QRectF(s * 0.16, s * 0.2, s * 0.52, s * 0.4));
     }
-    draw_piece(p, QRectF(s * 0.42, s * 0.38, s * 0.5, s * 0.5), QColor(255, 222, 140), kAmberDeep);
+    draw_piece(p, icon_piece(s), QColor(255, 222, 140), kAmberDeep);
   });
 }
 

@@ -2,6 +2,7 @@
 // Each function draws one resource at its exact size; artgen saves them under assets/studio.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include "tools/artgen/studio_layout.h"
@@ -20,5 +21,6 @@ QImage menu_glyph();                // 137, 16 x 16
 QImage kind_icon(int kind);         // by game kind (0 jigsaw, 1 tile shuffle, 2 pair match): 130, 132, 131
 QImage grid_picture();              // 113, 287 x 287
 QImage studio_icon(int size);       // 102 at 16; the desktop icon at 16..256
+QByteArray studio_icon_svg();       // the desktop icon as SVG, for icons/crafton.svg
 
 }  // namespace studio_art

@@ -198,6 +198,32 @@ QImage about_dialog() {
   return img;
 }
 
+// Three project tiles as the project list paints them: background, thumbnail, title, kind icon, glyph.
+QImage project_tiles() {
+  const QImage tile = res("136.png"), glyph = res("137.png");
+  const QImage icons[3] = {res("130.png"), res("132.png"), res("131.png")};  // by game kind
+  const char *titles[3] = {"Summer valley", "Balloons over the lake", "Flowers"};
+  QImage sample(g_root + "/assets/sample/sample.jpg");
+  QImage img(3 * 129 + 4, 127, QImage::Format_ARGB32_Premultiplied);
+  img.fill(kPage);
+  QPainter p(&img);
+  for (int i = 0; i < 3; ++i) {
+    const QPoint at(4 + i * 129, 4);
+    p.drawImage(at, tile);
+    if (!sample.isNull()) {
+      const QRect crops[3] = {sample.rect(), QRect(100, 60, 420, 300), QRect(300, 520, 600, 240)};
+      const QImage thumb = sample.copy(crops[i]).scaled(116, 87, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      p.drawImage(at + QPoint((125 - thumb.width()) / 2, (119 - thumb.height()) / 2), thumb);
+    }
+    p.setFont(font(11));
+    p.setPen(Qt::black);
+    p.drawText(QRect(at.x() + 3, at.y(), 119, 116), Qt::AlignHCenter | Qt::AlignBottom, titles[i]);
+    p.drawImage(at + QPoint(6, 6), icons[i]);
+    p.drawImage(at + QPoint(125 - 16, 0), glyph);
+  }
+  return img;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layout: items flow left to right in rows; each has a caption above it.
 
@@ -329,6 +355,7 @@ int main(int argc, char **argv) {
   flow.item("113 with 5 x 4 chosen", grid_dialog());
   flow.item("136 tile 125 x 119", res("136.png"));
   flow.item("136 at 2x", scaled2(res("136.png")));
+  flow.item("136 with 137 and the kind icons 130, 132, 131 in the project list", project_tiles());
 
   flow.heading("Animated strips, frame by frame (1x, then 2x)");
   const struct {

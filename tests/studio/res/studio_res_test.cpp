@@ -2,10 +2,12 @@
 // skin's cut-away corners, the animated strips and the pictures whose layout the studio relies on.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -159,6 +161,22 @@ TEST(StudioResources, AboutPictureShowsTextInEachLinkArea) {
       }
     EXPECT_GT(amber, 40) << "link at " << link.x() << "," << link.y();
   }
+}
+
+TEST(StudioResources, DesktopIconSvgIsWellFormed) {
+  QFile svg(SUITE_SOURCE_DIR "/studio/res/icons/crafton.svg");
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&svg);
+  ASSERT_TRUE(xml.readNextStartElement());
+  EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+  EXPECT_EQ(xml.attributes().value("viewBox"), QStringLiteral("0 0 256 256"));
+  int paths = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    paths += xml.isStartElement() && xml.name() == QStringLiteral("path");
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_GE(paths, 3) << "hills and the piece";
 }
 
 }  // namespace
