@@ -340,17 +340,31 @@ int project_take_picture(const char *source_path, const char *name) {
   return ok;
 }
 
+// The new picture is taken in and decoded beside the old one, which is replaced only when both worked:
+// a picture that cannot be read leaves the project's picture as it was. An empty path removes it.
 int project_set_picture(const char *source_path) {
   busy_scope busy;
-  delete_work_file(project.picture);
-  pic_free(project.picture_bitmap);
-  project.picture_bitmap = nullptr;
-  if (!project_take_picture(source_path, PROJECT_PICTURE_FILE)) return 0;
-  project.picture_bitmap = pic_load_file(source_path);
-  if (!project.picture_bitmap) {
-    files_delete(work_file(PROJECT_PICTURE_FILE).c_str());
+  if (!source_path || !*source_path) {
+    delete_work_file(project.picture);
+    pic_free(project.picture_bitmap);
+    project.picture_bitmap = nullptr;
     return 0;
   }
+  static const char incoming[] = ".image.incoming.jpg";
+  if (!project_take_picture(source_path, incoming)) {
+    files_delete(work_file(incoming).c_str());
+    return 0;
+  }
+  img_view *bitmap = pic_load_file(source_path);
+  if (!bitmap || std::rename(work_file(incoming).c_str(), work_file(PROJECT_PICTURE_FILE).c_str()) != 0) {
+    pic_free(bitmap);
+    files_delete(work_file(incoming).c_str());
+    return 0;
+  }
+  if (project.picture[0] && std::strcmp(project.picture, PROJECT_PICTURE_FILE) != 0)
+    delete_work_file(project.picture);   // a loaded project may have named its picture otherwise
+  pic_free(project.picture_bitmap);
+  project.picture_bitmap = bitmap;
   copy_text(project.picture, (int)sizeof project.picture, PROJECT_PICTURE_FILE);
   return 1;
 }

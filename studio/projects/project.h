@@ -115,7 +115,10 @@ int project_create_folder(const char *folder);                   // made, its fi
 int project_remove_folder(const char *folder);                   // files deleted, then the folder
 
 // ---- Fields ---------------------------------------------------------------------------------------------
-int project_set_picture(const char *source_path);                 // 1 when a picture is now set
+// Takes the picture into the work folder as "image.jpg" (JPEG copied, others converted) and loads it.
+// A file that is missing or cannot be decoded leaves the current picture as it was (result 0); an
+// empty path removes the picture. 1 when the new picture is set.
+int project_set_picture(const char *source_path);
 int project_set_background_music(const char *source_path);        // 1 when a music file is now set
 int project_set_completion_music(const char *source_path);
 void project_set_completion_text(const char *text);              // "" or null stores none

@@ -225,7 +225,19 @@ TEST_F(Project, PicturesAreStoredAsJpegAndGuidsChange) {
   ASSERT_EQ(project_save_into("game_0"), 1);
   EXPECT_EQ(read_file(projects() / "game_0" / "image.jpg"), read_file(upper));
 
-  EXPECT_EQ(project_set_picture((root / "in" / "missing.png").c_str()), 0);
+  // A picture that is missing or cannot be decoded leaves the current one as it was.
+  write_file(root / "in" / "broken.png", "not a picture");
+  write_file(root / "in" / "broken.jpg", "not a picture either");
+  for (const char *bad : {"missing.png", "broken.png", "broken.jpg"}) {
+    EXPECT_EQ(project_set_picture((root / "in" / bad).c_str()), 0) << bad;
+    EXPECT_STREQ(project.picture, "image.jpg") << bad;
+    ASSERT_NE(project.picture_bitmap, nullptr) << bad;
+    EXPECT_EQ(project.picture_bitmap->w, 40) << bad;
+    EXPECT_EQ(read_file(root / "work" / "image.jpg"), read_file(upper)) << bad;
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "work"), fs::directory_iterator()), 1) << bad;
+  }
+  // An empty path removes it.
+  EXPECT_EQ(project_set_picture(""), 0);
   EXPECT_STREQ(project.picture, "");
   EXPECT_EQ(project.picture_bitmap, nullptr);
   EXPECT_FALSE(fs::exists(root / "work" / "image.jpg"));
