@@ -1,6 +1,8 @@
 // The game package of the open project, written from a snapshot so that any thread can write it.
 #include "studio/distribution/export.h"
 
+#include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -133,15 +135,83 @@ static bool add_file(std::FILE *package, const std::string &source, const char *
 
 enum { IMAGE_WRITTEN, IMAGE_UNREADABLE, IMAGE_WRITE_FAILED };
 
+// The size a picture is stored at: fitted into the box when it is larger, else its own.
+static bool fitted_size(int box_w, int box_h, int *w, int *h) {
+  if (*w <= box_w && *h <= box_h) return false;
+  fit_inside(box_w, box_h, w, h, 0);
+  if (*w < 1) *w = 1;
+  if (*h < 1) *h = 1;
+  return true;
+}
+
+// A JPEG larger than the box, decoded at the smallest of the decoder's scales that still covers the
+// fitted size: the decoder then skips most of its work (a 12-megapixel photo for an 800 x 600 box is
+// decoded at a quarter), and the smooth filter takes the rest of the way as it would from full size.
+// full_w and full_h get the picture's own size. Null when the bytes are not such a JPEG or cannot be
+// decoded that way; the codec library then loads the file.
+static img_view *load_jpeg_scaled(const std::string &bytes, int box_w, int box_h, int *full_w, int *full_h) {
+  if (bytes.size() < 4 || (unsigned char)bytes[0] != 0xFF || (unsigned char)bytes[1] != 0xD8) return nullptr;
+  tjhandle decoder = tjInitDecompress();
+  if (!decoder) return nullptr;
+  const unsigned char *jpeg = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned long size = (unsigned long)bytes.size();
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  img_view *picture = nullptr;
+  if (tjDecompressHeader3(decoder, jpeg, size, &w, &h, &subsampling, &colourspace) == 0 &&
+      colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
+    int fitted_w = w, fitted_h = h, count = 0;
+    const tjscalingfactor *factors = fitted_size(box_w, box_h, &fitted_w, &fitted_h) ? tjGetScalingFactors(&count)
+                                                                                      : nullptr;
+    int best_w = w, best_h = h;
+    for (int i = 0; factors && i < count; i++) {
+      const int sw = TJSCALED(w, factors[i]), sh = TJSCALED(h, factors[i]);
+      if (sw >= fitted_w && sh >= fitted_h && (long)sw * sh < (long)best_w * best_h) {
+        best_w = sw;
+        best_h = sh;
+      }
+    }
+    if (best_w < w && (picture = pic_new(best_w, best_h, IMG_24BIT)) != nullptr &&
+        tjDecompress2(decoder, jpeg, size, picture->pixels, best_w, picture->stride, best_h, TJPF_BGR, 0) != 0) {
+      pic_free(picture);
+      picture = nullptr;
+    }
+    *full_w = w;
+    *full_h = h;
+  }
+  tjDestroy(decoder);
+  return picture;
+}
+
+// The whole file in one read (pictures run to megabytes).
+static bool read_whole(const char *path, std::string &out) {
+  std::FILE *f = files_open(path, "rb");
+  if (!f) return false;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  bool ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize((size_t)size);
+    ok = size == 0 || std::fread(out.data(), 1, (size_t)size, f) == (size_t)size;
+  }
+  std::fclose(f);
+  return ok;
+}
+
 static int write_image_entry(std::FILE *package, const char *source_path, const char *entry_name, int box_w,
                              int box_h, int *out_w, int *out_h) {
-  img_view *loaded = pic_load_file(source_path);
-  if (!loaded) return IMAGE_UNREADABLE;
+  std::string bytes;
+  int w = 0, h = 0;
+  img_view *loaded = read_whole(source_path, bytes) ? load_jpeg_scaled(bytes, box_w, box_h, &w, &h) : nullptr;
+  if (!loaded) {
+    loaded = pic_load_file(source_path);
+    if (!loaded) return IMAGE_UNREADABLE;
+    w = loaded->w;
+    h = loaded->h;
+  }
+  // The stored size follows from the picture's own size, whatever scale it was decoded at.
   img_view *scaled = nullptr;
-  if (loaded->w > box_w || loaded->h > box_h) {
-    int w = loaded->w, h = loaded->h;
-    fit_inside(box_w, box_h, &w, &h, 0);
-    scaled = pic_new(w > 0 ? w : 1, h > 0 ? h : 1, loaded->format);
+  if (fitted_size(box_w, box_h, &w, &h) && (w != loaded->w || h != loaded->h)) {
+    scaled = pic_new(w, h, loaded->format);
     if (!scaled || !pic_resample(scaled, loaded)) {
       pic_free(scaled);
       pic_free(loaded);

@@ -194,6 +194,16 @@ TEST_F(Export, PictureSizesAndTheJigsawPackage) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->w, k.stored_w);
     EXPECT_EQ(stored->h, k.stored_h);
+    // Whatever scale the picture was decoded at, it matches the full-size picture shrunk by the filter.
+    img_view *reference = pic_load_fitted((root / "in" / "photo.jpg").c_str(), 800, 600, 0);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_EQ(reference->w, stored->w);
+    long difference = 0;
+    for (int y = 0; y < stored->h; y++)
+      for (int x = 0; x < stored->w * 3; x++)
+        difference += std::abs(stored->pixels[(long)y * stored->stride + x] - reference->pixels[(long)y * reference->stride + x]);
+    EXPECT_LT((double)difference / ((long)stored->w * stored->h * 3), 3.0) << "mean difference per channel";
+    pic_free(reference);
     pic_free(stored);
     EXPECT_EQ(first_quant_value(c.data.at("image.jpg")), 6) << "quality 80";
     EXPECT_EQ(setup_value(c, "image_w"), std::to_string(k.stored_w));
