@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Starts the studio from the built folder, or the game demo while the studio is not built.
+# Starts the studio, Crafton, from the built studio folder (build/dist after `make release`).
 set -euo pipefail
 build=${1:-build}
-if [ -x "$build/dist/Crafton" ]; then
-  cd "$build/dist" && exec ./Crafton
+studio="$build/dist/Crafton"
+if [ ! -x "$studio" ]; then
+  echo "run: $studio is not built; run 'make release' first" >&2
+  exit 1
 fi
-exec bash "$(dirname "$0")/demo.sh" "$build"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run: no display; start it from a desktop session (or under xvfb-run)" >&2
+  exit 1
+fi
+cd "$build/dist" && exec ./Crafton "$@"

@@ -111,7 +111,6 @@ int pic_resample(const img_view *target, const img_view *source) {
 }
 
 // ---- Blur ---------------------------------------------------------------------------------------------------
-// Gaussian taps k(-r) .. k(r - 1) as prefix sums: sums[t] = k(-r) + ... + k(t - 1 - r), sums[0] = 0.
 static int blur_radius(double sigma, double *d) {
   *d = 2.0 * sigma * sigma;
   double r = std::ceil(std::sqrt(std::log(255.0) * *d));
@@ -119,11 +118,37 @@ static int blur_radius(double sigma, double *d) {
   return r > (double)PIC_BLUR_MAX_RADIUS ? (int)PIC_BLUR_MAX_RADIUS : (int)r;
 }
 
-// One line of n values (read from line, written to out) blurred through the kernel's prefix sums. The
-// line is walked as runs of equal values: a run inside the window adds value x (sum of its taps).
+// One line of n values (read from line, written to out). taps[t] = k(t - r) for t = 0 .. 2r - 1; sums are
+// their prefix sums (sums[t] = taps[0] + ... + taps[t - 1]). The line is walked as runs of equal values: a run
+// inside the window adds value x (sum of its taps), so flat areas cost the same whatever the radius.
+// A line with many short runs (a photo) is summed tap by tap over a copy padded with its end values.
+static void blur_line_direct(const uint8_t *line, uint8_t *out, int n, const int32_t *taps, int r, int32_t total,
+                             int32_t *padded) {
+  for (int p = 0; p < n + 2 * r; p++) {
+    const int at = p - r;
+    padded[p] = line[at < 0 ? 0 : at > n - 1 ? n - 1 : at];
+  }
+  const int32_t half = total / 2;
+  for (int i = 0; i < n; i++) {
+    const int32_t *window = padded + i;   // window[t] is position i - r + t
+    int32_t sum = 0;
+    for (int t = 0; t < 2 * r; t++) sum += taps[t] * window[t];
+    out[i] = (uint8_t)((sum + half) / total);
+  }
+}
+
 static void blur_line(const uint8_t *line, uint8_t *out, int n, const int32_t *sums, int r, int32_t total,
-                      int32_t *run_end) {
-  for (int p = n - 1; p >= 0; p--) run_end[p] = (p == n - 1 || line[p] != line[p + 1]) ? p : run_end[p + 1];
+                      int32_t *run_end, const int32_t *taps, int32_t *padded) {
+  int runs = 0;
+  for (int p = n - 1; p >= 0; p--) {
+    const int ends = p == n - 1 || line[p] != line[p + 1];
+    run_end[p] = ends ? p : run_end[p + 1];
+    runs += ends;
+  }
+  if ((long)runs * 8 > n) {   // short runs on average: the walk would cost more than the taps
+    blur_line_direct(line, out, n, taps, r, total, padded);
+    return;
+  }
   const int32_t half = total / 2;
   for (int i = 0; i < n; i++) {
     const int lo = i - r, hi = i + r - 1;
@@ -157,15 +182,16 @@ int pic_blur(const img_view *picture, double sigma) {
   if (r == 0 || !picture || picture->w <= 0 || picture->h <= 0) return r;
   const int b = img_colour_bpp(picture->format);
   const int longest = picture->w > picture->h ? picture->w : picture->h;
-  int32_t *sums = (int32_t *)pic_allocate((long)(2 * r + 1) * (long)sizeof(int32_t));
-  int32_t *run_end = (int32_t *)pic_allocate((long)longest * (long)sizeof(int32_t));
+  int32_t *sums = (int32_t *)pic_allocate((long)(4 * r + 1) * (long)sizeof(int32_t));
+  int32_t *run_end = (int32_t *)pic_allocate((long)(2 * longest + 2 * r) * (long)sizeof(int32_t));
   uint8_t *line = (uint8_t *)pic_allocate(2L * longest);
   if (sums && run_end && line) {
+    int32_t *taps = sums + 2 * r + 1, *padded = run_end + longest;
     sums[0] = 0;
     for (int t = 1; t <= 2 * r; t++) {
       const int i = t - 1 - r;
-      const int32_t k = i == 0 ? 255 : (int32_t)(255.0 * std::exp(-(double)i * i / d) + 0.5);
-      sums[t] = sums[t - 1] + k;
+      taps[t - 1] = i == 0 ? 255 : (int32_t)(255.0 * std::exp(-(double)i * i / d) + 0.5);
+      sums[t] = sums[t - 1] + taps[t - 1];
     }
     const int32_t total = sums[2 * r];
     uint8_t *out = line + longest;
@@ -173,13 +199,13 @@ int pic_blur(const img_view *picture, double sigma) {
       for (int x = 0; x < picture->w; x++) {   // columns, from the top
         uint8_t *p = picture->pixels + (long)x * b + c;
         for (int y = 0; y < picture->h; y++) line[y] = p[(long)y * picture->stride];
-        blur_line(line, out, picture->h, sums, r, total, run_end);
+        blur_line(line, out, picture->h, sums, r, total, run_end, taps, padded);
         for (int y = 0; y < picture->h; y++) p[(long)y * picture->stride] = out[y];
       }
       for (int y = 0; y < picture->h; y++) {   // rows, from the left
         uint8_t *p = picture->pixels + (long)y * picture->stride + c;
         for (int x = 0; x < picture->w; x++) line[x] = p[(long)x * b];
-        blur_line(line, out, picture->w, sums, r, total, run_end);
+        blur_line(line, out, picture->w, sums, r, total, run_end, taps, padded);
         for (int x = 0; x < picture->w; x++) p[(long)x * b] = out[x];
       }
     }
@@ -264,7 +290,10 @@ void pic_shade_edges(const img_view *picture, int x, int y, int w, int h, double
 // ---- Resources ----------------------------------------------------------------------------------------------
 img_view *resource_bitmap(const char *module, int id, const char *type) {
   (void)type;   // every picture resource of the studio is raw data ("RT_RCDATA")
-  QFile file(QStringLiteral(":/%1/%2").arg(QString::fromUtf8(module)).arg(id));
+  // Raw JPEG resources are kept as ":/<module>/<id>.jpg" (studio/res); a bare number is taken too.
+  const QString base = QStringLiteral(":/%1/%2").arg(QString::fromUtf8(module)).arg(id);
+  QFile file(base + QStringLiteral(".jpg"));
+  if (!file.exists()) file.setFileName(base);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   const QByteArray bytes = file.readAll();
   return pic_load_jpeg_memory(bytes.constData(), (long)bytes.size());

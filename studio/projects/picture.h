@@ -52,8 +52,9 @@ void pic_shade_edges(const img_view *picture, int x, int y, int w, int h, double
 // One channel value shaded by a factor as pic_shade_edges does it (f x 127 truncated; > 0 towards white).
 int pic_shade_value(int value, double factor);
 
-// A JPEG among the program's resources (Qt resource ":/<module>/<id>", e.g. module "studio", id 153;
-// type is "RT_RCDATA") decoded into a new 24-bit picture through the codec library. Null on failure.
+// A JPEG among the program's resources (Qt resource ":/<module>/<id>.jpg" or ":/<module>/<id>", e.g.
+// module "studio", id 153; type is "RT_RCDATA") decoded into a new 24-bit picture through the codec
+// library, straight from memory. Null on failure. The program must link the resources (studio_res).
 img_view *resource_bitmap(const char *module, int id, const char *type);
 
 // The allocator the toolkit uses, for code that hands it on (the resampler's working memory).

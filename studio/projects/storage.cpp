@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+static int store_durable = 1;
 static int store_fail_after;   // tests: stop after this many steps (0 = never)
 static int store_steps;
 
@@ -91,7 +92,10 @@ static void flush_path(const std::string &path, int directory) {
   close(fd);
 }
 
+void store_set_durable(int on) { store_durable = on; }
+
 void store_flush_folder(const std::string &folder) {
+  if (!store_durable) return;
   std::error_code e;
   for (fs::directory_iterator it(folder, e), end; !e && it != end; it.increment(e)) {
     std::error_code e2;
@@ -129,7 +133,7 @@ int store_swap_in(const std::string &parent, const std::string &staging, const s
     }
   }
   if (done) {
-    flush_path(parent, 1);
+    if (store_durable) flush_path(parent, 1);
     store_remove_tree(staging);
   }
   return done;

@@ -17,8 +17,10 @@ int store_write_all(const std::string &path, const void *bytes, long size); // 1
 int store_copy(const std::string &from, const std::string &to);             // 1 when copied (from forgiven)
 void store_delete_files(const std::string &folder);    // regular files only; sub-folders stay
 void store_remove_tree(const std::string &folder);     // the folder and everything in it
-// Flushes every file of the folder and the folder itself to the disk.
+// Flushes every file of the folder and the folder itself to the disk (so a power cut after the swap
+// cannot leave empty files in the new project). Fuzzing turns this off: it costs disk time only.
 void store_flush_folder(const std::string &folder);
+void store_set_durable(int on);
 
 // Leftovers of saves carry this prefix; they are never listed as projects.
 inline constexpr char STORE_STAGING_PREFIX[] = ".orv-save-";

@@ -185,10 +185,11 @@ TEST(Resample, OneByOneIsAWeightedMeanAroundTheTopLeft) {
 }
 
 TEST(Resample, RefusesWhatItCannotDoAndLeavesTheTarget) {
-  Picture grey(4, 4, 1), colour(2, 2, 3), empty(2, 2, 3);
+  Picture grey(4, 4, 1), colour(2, 2, 3), empty(2, 2, 3), wide(4, 4, 3);
   std::fill(colour.bytes.begin(), colour.bytes.end(), 77);
-  img_view t = colour.view(), s = grey.view();
-  EXPECT_EQ(pic_resample(&t, &s, RESAMPLE_HERMITE, nullptr), 0);
+  std::fill(grey.bytes.begin(), grey.bytes.end(), 77);
+  img_view t = colour.view(), g = grey.view(), w = wide.view();
+  EXPECT_EQ(pic_resample(&g, &w, RESAMPLE_HERMITE, nullptr), 0);   // colour never goes into grey
   img_view zero = empty.view();
   zero.w = 0;
   EXPECT_EQ(pic_resample(&t, &zero, RESAMPLE_HERMITE, nullptr), 0);
@@ -206,6 +207,23 @@ TEST(Resample, RefusesWhatItCannotDoAndLeavesTheTarget) {
     EXPECT_EQ(pic_resample(&t, &from, RESAMPLE_LANCZOS3, &failing), 0) << allowed;
   }
   for (uint8_t v : colour.bytes) ASSERT_EQ(v, 77);
+  for (uint8_t v : grey.bytes) ASSERT_EQ(v, 77);
+}
+
+TEST(Resample, GreyIntoColourEqualsConvertingFirst) {
+  const struct { int sw, sh, tw, th; } cases[] = {{37, 23, 11, 7}, {5, 9, 16, 20}, {8, 8, 8, 8}, {3, 1, 1, 1}};
+  for (auto c : cases) {
+    Picture grey(c.sw, c.sh, 1), colour(c.sw, c.sh, 3), direct(c.tw, c.th, 3), converted(c.tw, c.th, 3);
+    fill_random(grey, 7);
+    for (int y = 0; y < c.sh; y++)
+      for (int x = 0; x < c.sw; x++)
+        for (int k = 0; k < 3; k++) colour.at(x, y, k) = grey.at(x, y, 0);
+    img_view s1 = grey.view(), s2 = colour.view(), t1 = direct.view(), t2 = converted.view();
+    ASSERT_EQ(pic_resample(&t1, &s1, RESAMPLE_HERMITE, nullptr), 1);
+    ASSERT_EQ(pic_resample(&t2, &s2, RESAMPLE_HERMITE, nullptr), 1);
+    for (int y = 0; y < c.th; y++)   // padding bytes at row ends are not pixels
+      for (int x = 0; x < c.tw * 3; x++) ASSERT_EQ(direct.at(0, y, x), converted.at(0, y, x)) << c.sw << "x" << c.sh;
+  }
 }
 
 TEST(Resample, UsesTheAllocatorHandedIn) {

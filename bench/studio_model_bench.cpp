@@ -1,0 +1,127 @@
+// The studio model: a save with a 12 MP picture (copy + list thumbnail), pic_blur of the completion
+// preview's shadow, and reading a list of 200 projects (title, kind and thumbnail each).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#include "studio/projects/project.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch studio: projects and work folder under the temporary folder, the codec from the build.
+struct Scratch {
+  fs::path root;
+  Scratch() {
+    root = fs::temp_directory_path() / ("studio_model_bench_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
+    if (!pic_codec_open()) std::fprintf(stderr, "codec: %s\n", pic_codec_error());
+    project_folders_init_at((root / "projects").c_str(), (root / "work").c_str());
+  }
+  ~Scratch() {
+    project_folders_done();
+    fs::remove_all(root);
+  }
+};
+
+// A photo-like picture: smooth gradients with a little texture, so the JPEG has a realistic size.
+std::string make_photo(const fs::path &path, int w, int h) {
+  img_view *p = pic_new(w, h, IMG_24BIT);
+  for (int y = 0; y < h; y++) {
+    uint8_t *row = p->pixels + (long)y * p->stride;
+    for (int x = 0; x < w; x++, row += 3) {
+      row[0] = (uint8_t)(x * 255 / w);
+      row[1] = (uint8_t)(y * 255 / h);
+      row[2] = (uint8_t)(((x ^ y) & 31) * 4 + 64);
+    }
+  }
+  pic_save_jpg(p, path.c_str(), 90);
+  pic_free(p);
+  return path.string();
+}
+
+void BM_SaveProject12MP(benchmark::State &state) {
+  Scratch s;
+  const std::string photo = make_photo(s.root / "photo.jpg", 4000, 3000);
+  project_new(KIND_JIGSAW);
+  if (!project_set_picture(photo.c_str())) state.SkipWithError("picture not set");
+  for (auto _ : state) benchmark::DoNotOptimize(project_save_into("game_0"));
+  state.counters["MB"] = (double)fs::file_size(photo) / 1e6;
+}
+BENCHMARK(BM_SaveProject12MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+// The completion preview's shadow mask at 600 x 450: zero with a rectangle of 114, sigma 10.
+void BM_BlurShadowMask(benchmark::State &state) {
+  img_view *mask = pic_new(600, 450, IMG_8BIT);
+  for (auto _ : state) {
+    state.PauseTiming();
+    pic_fill(mask, 0);
+    img_view box = pic_view(mask, 34, 34);
+    box.w = 532;
+    box.h = 382;
+    pic_fill(&box, 114);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pic_blur(mask, 10.0));
+  }
+  pic_free(mask);
+}
+BENCHMARK(BM_BlurShadowMask)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// For comparison only: a 24-bit photo, where every pixel differs from its neighbours.
+void BM_BlurPhoto(benchmark::State &state) {
+  img_view *photo = pic_new(600, 450, IMG_24BIT);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int y = 0; y < 450; y++)
+      for (int x = 0; x < 1800; x++) photo->pixels[(long)y * photo->stride + x] = (uint8_t)((x * 7 + y * 13) & 255);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pic_blur(photo, 10.0));
+  }
+  pic_free(photo);
+}
+BENCHMARK(BM_BlurPhoto)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+
+struct ListRead {
+  int titles, previews;
+};
+
+void BM_ListProjects200(benchmark::State &state) {
+  Scratch s;
+  project_new(KIND_JIGSAW);
+  project_set_picture(make_photo(s.root / "photo.jpg", 1024, 768).c_str());
+  project_save_into("game_0");
+  for (int i = 1; i < 200; i++) {
+    const std::string folder = "game_" + std::to_string(i);
+    fs::copy(s.root / "projects" / "game_0", s.root / "projects" / folder);
+    project_write_title(folder.c_str(), ("Project " + std::to_string(i)).c_str());
+  }
+  for (auto _ : state) {
+    ListRead read = {0, 0};
+    project_enumerate(
+        [](void *c, const char *folder) {
+          ListRead *r = static_cast<ListRead *>(c);
+          char title[PROJECT_TITLE_MAX];
+          if (project_read_title(folder, title, (int)sizeof title) && project_read_kind(folder) >= 0) r->titles++;
+          img_view *preview = project_load_preview(folder);
+          r->previews += preview != nullptr;
+          pic_free(preview);
+          return 1;
+        },
+        &read);
+    if (read.titles != 200 || read.previews != 200) state.SkipWithError("not every project was read");
+  }
+}
+BENCHMARK(BM_ListProjects200)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

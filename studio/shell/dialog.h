@@ -1,0 +1,39 @@
+// What every studio dialog shares: the grey background, Enter as button 1 and Esc as button 2, the button
+// row, centring, and opening addresses.
+#pragma once
+
+#include <QDialog>
+
+class ImageButton;
+
+class StudioDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StudioDialog(QWidget *owner);
+
+ protected:
+  // A press of the button with this id (1 for Enter, 2 for Esc and the window's close box).
+  virtual void onButton(int id) = 0;
+  void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void reject() override;   // Esc from Qt's own handling comes here
+  void showEvent(QShowEvent *event) override;
+  // Sheet buttons OK (cell 11) and Cancel (cell 12) wired to onButton.
+  ImageButton *dialogButton(int cell, int id);
+  ImageButton *dialogButton(int cell, int id, const QString &caption);
+};
+
+// Places one button centred, or two with a gap of a third of the first one's width, 35 pixels above the
+// bottom of the client area.
+void place_button_row(QWidget *dialog, QWidget *first, QWidget *second);
+// Over the parent's rectangle (the screen without one), then pulled inside the screen.
+void centre_window(QWidget *window);
+QPoint centred_position(const QRect &over, const QSize &size, const QRect &screen);
+// Hands an address to the desktop (the browser for web addresses).
+void open_address(QWidget *owner, const char *address);
+
+// Every web address the studio shows or opens. Hosts stay under example.com until real ones exist.
+#define STUDIO_BRAND_SITE "https://www.orv-fotoplay.example.com/"
+#define STUDIO_HELP_PAGE "https://www.orv-fotoplay.example.com/software/fotoplay_help.asp"
+#define STUDIO_MAKER_SITE "https://www.kelvane.example.com/"
+#define STUDIO_PARTNER_SITE "https://www.partner.example.com/"

@@ -1,0 +1,107 @@
+// The studio's own message box: icon by flag, buttons from the button sheet, an optional
+// "Do not show this message again" box, answers numbered as the classic message box numbers them.
+#include "studio/shell/msgbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+
+#include "studio/shell/imagebutton.h"
+#include "studio/shell/pageflow.h"
+#include "studio/shell/skin.h"
+
+static studio_msgbox_hook msgbox_hook;
+
+void studio_msgbox_set_hook(studio_msgbox_hook hook) { msgbox_hook = hook; }
+
+int msgbox_icon_for(int flags) {
+  static const int order[] = {0x30, 0x30, 0x40, 0x40, 0x20, 0x10, 0x10, 0x10};
+  for (int icon : order)
+    if ((flags & icon) == icon) return icon;
+  return 0;
+}
+
+int msgbox_answer(int flags, int button) {
+  const int set = flags & 0x0F;
+  if (button == 1) {
+    if (set == MB_OK || set == MB_OKCANCEL) return ID_OK;
+    if (set == MB_YESNOCANCEL || set == MB_YESNO) return ID_YES;
+    return ID_NONE;
+  }
+  return set == 1 || set == 3 || set == 4 || set == 5 ? ID_CANCEL : ID_NONE;
+}
+
+// The icon static of the box's template, in pixels.
+enum { ICON_LEFT = 11, ICON_TOP = 11, ICON_SIZE = 32 };
+
+StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const QString &caption, int flags,
+                                   bool *dont_show)
+    : StudioDialog(owner), text(message), flags(flags), icon_flag(msgbox_icon_for(flags)), dont_show(dont_show) {
+  setWindowTitle(caption.isEmpty() ? QString(STUDIO_APP_TITLE) : caption);
+  // Each line measured on its own, no wrapping.
+  const QFontMetrics metrics(font());
+  const QStringList lines = text.split('\n');
+  int text_width = 0;
+  for (const QString &line : lines) text_width = qMax(text_width, metrics.horizontalAdvance(line));
+  const int text_height = metrics.lineSpacing() * (int)lines.size();
+  text_rect = QRect(ICON_SIZE + 2 * ICON_LEFT, ICON_TOP, text_width, text_height);
+  int client_width = ICON_SIZE + 3 * ICON_LEFT + text_width;
+  int client_height = qMax(text_height, (int)ICON_SIZE) + ICON_TOP + 50;
+
+  auto *icon_label = new QLabel(this);
+  icon_label->setGeometry(ICON_LEFT, ICON_TOP, ICON_SIZE, ICON_SIZE);
+  QIcon icon;
+  switch (icon_flag) {
+    case 0x30: icon = style()->standardIcon(QStyle::SP_MessageBoxWarning); break;
+    case 0x40: icon = style()->standardIcon(QStyle::SP_MessageBoxInformation); break;
+    case 0x20: icon = style()->standardIcon(QStyle::SP_MessageBoxQuestion); break;
+    case 0x10: icon = style()->standardIcon(QStyle::SP_MessageBoxCritical); break;
+    default: icon = QIcon(studio_bitmap(RES_ICON)); break;
+  }
+  icon_label->setPixmap(icon.pixmap(ICON_SIZE, ICON_SIZE));
+
+  if (dont_show) {
+    check = new QCheckBox("Do not show this message again", this);
+    check->adjustSize();
+    check->move(text_rect.left(), text_rect.bottom() + 1 + ICON_TOP);
+    check->setChecked(*dont_show);
+    check->setFocusPolicy(Qt::NoFocus);   // Enter and Esc stay with the box
+    client_height += check->height() + ICON_TOP;
+    client_width = qMax(client_width, text_rect.left() + check->width() + ICON_LEFT);
+  }
+  setFixedSize(client_width, client_height);
+
+  // The sheet's OK and Cancel pictures stand for Yes and No too.
+  const int set = flags & 0x0F;
+  ImageButton *first = dialogButton(11, 1);
+  first->setAccessibleName(set == MB_YESNOCANCEL || set == MB_YESNO ? "Yes" : "OK");
+  ImageButton *second = nullptr;
+  if (set == MB_OKCANCEL || set == MB_YESNO) {
+    second = dialogButton(12, 2);
+    second->setAccessibleName(set == MB_YESNO ? "No" : "Cancel");
+  }
+  button_list = {first};
+  if (second) button_list << second;
+  place_button_row(this, first, second);
+}
+
+void StudioMessageBox::onButton(int id) {
+  if (id == 1 && dont_show && check) *dont_show = check->isChecked();
+  done(msgbox_answer(flags, id));
+}
+
+void StudioMessageBox::paintEvent(QPaintEvent *event) {
+  StudioDialog::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags, bool *dont_show) {
+  if (msgbox_hook) return msgbox_hook(text, caption, flags, dont_show);
+  StudioMessageBox box(owner, text, caption, flags, dont_show);
+  return box.exec();
+}

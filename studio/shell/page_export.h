@@ -1,0 +1,13 @@
+// Page 4, ORVKSPAGEEXPORT: play, e-mail, save and export the game.
+#pragma once
+
+#include "studio/shell/page.h"
+
+class PageExport : public StudioPageWidget {
+  Q_OBJECT
+ public:
+  explicit PageExport(HeaderBand *studio);
+
+ protected:
+  void onCommand(int id) override;
+};

@@ -1,0 +1,60 @@
+// Page 0, ORVKSPAGESELECT: the home page, where a game kind or the saved projects are chosen.
+#include "studio/shell/page_select.h"
+
+#include <QPainter>
+
+#include "studio/shell/dialog.h"
+#include "studio/shell/header.h"
+#include "studio/shell/imagebutton.h"
+#include "studio/shell/notinstalled.h"
+#include "studio/shell/pageflow.h"
+#include "studio/shell/skin.h"
+
+// The big buttons and the small help button, cut from the home page's button sheet (resource 156).
+static const struct {
+  int id, x, y;
+  QRect normal, hot, pressed;
+  const char *name;
+} home_buttons[] = {
+    {CMD_KIND_JIGSAW, 2, 311, QRect(0, 0, 159, 173), QRect(0, 190, 159, 173), QRect(0, 190, 159, 173), "Jigsaw Puzzle"},
+    {CMD_KIND_TILE_SHUFFLE, 164, 311, QRect(159, 0, 159, 173), QRect(159, 190, 159, 173), QRect(159, 190, 159, 173), "Tile Shuffle"},
+    {CMD_KIND_PAIR_MATCH, 326, 311, QRect(318, 0, 159, 190), QRect(318, 190, 159, 190), QRect(318, 190, 159, 190), "Pair Match"},
+    {CMD_PROJECTS, 488, 311, QRect(477, 0, 160, 190), QRect(477, 190, 160, 190), QRect(477, 190, 160, 190), "Saved projects"},
+    {CMD_HELP, 37, 490, QRect(637, 106, 44, 24), QRect(637, 106, 44, 24), QRect(637, 138, 44, 24), "Help"},
+};
+
+PageSelect::PageSelect(HeaderBand *studio)
+    : StudioPageWidget(studio, PAGE_SELECT), background(studio_bitmap(RES_HOME_BACKGROUND)) {
+  const QPixmap sheet = studio_bitmap(RES_HOME_SHEET);
+  for (const auto &b : home_buttons) {
+    ImageButton *button = addButton(new ImageButton(this, QString(), b.x, b.y, b.id));
+    button->setAccessibleName(b.name);
+    button->setPicture(ImageButton::NORMAL, sheet, b.normal);
+    button->setPicture(ImageButton::HOT, sheet, b.hot);
+    button->setPicture(ImageButton::PRESSED, sheet, b.pressed);
+    button->setPicture(ImageButton::DISABLED, sheet, b.normal);   // a missing plug-in looks the same
+    const int kind = b.id - CMD_KIND_JIGSAW;
+    if (b.id >= CMD_KIND_JIGSAW && b.id <= CMD_KIND_PAIR_MATCH && !studio->kindInstalled(kind)) {
+      button->enable(false);
+      connect(button, &ImageButton::disabledClick, this, [this] { not_installed_dialog(window()); });
+    }
+  }
+}
+
+void PageSelect::onCommand(int id) {
+  switch (id) {
+    case CMD_KIND_JIGSAW:
+    case CMD_KIND_TILE_SHUFFLE:
+    case CMD_KIND_PAIR_MATCH: studio->startNewProject(id - CMD_KIND_JIGSAW); break;
+    case CMD_PROJECTS: studio->showPage(PAGE_PROJECTS); break;
+    case CMD_HELP: open_address(window(), STUDIO_HELP_PAGE); break;
+  }
+}
+
+void PageSelect::paintEvent(QPaintEvent *event) {
+  if (background.isNull()) {
+    StudioPageWidget::paintEvent(event);
+    return;
+  }
+  QPainter(this).drawPixmap(0, 0, background);
+}

@@ -1,0 +1,135 @@
+// The studio's pages and which page follows which: plain tables and rules, no widgets.
+#include "studio/shell/pageflow.h"
+
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+
+const PagePlacement page_table[PAGE_COUNT] = {
+    {"ORVKSPAGESELECT", 0, 0, 650, 516, nullptr},
+    {"ORVKSPAGEPP", 0, 55, 650, 461, "Please select one."},
+    {"ORVKSPAGEMAIN", 0, 55, 650, 461,
+     "Insert a puzzle image, set puzzle properties and select the puzzle background music."},
+    {"ORVKSPAGEFINAL", 0, 55, 650, 461, "Set the properties of the completion window."},
+    {"ORVKSPAGEEXPORT", 0, 55, 650, 461, "E-mail, Export, Play Your Puzzle or Save The Project."},
+    {"ORVKSPAGEMEM", 0, 55, 650, 461, "Please insert 1 image for each pair of Pair Match cards."},
+    {"ORVKSPAGEMEMTAIL", 0, 55, 650, 461, "Select an image for the back of your Pair Match cards."},
+    {"ORVKSPAGESCRAMBLE", 0, 55, 650, 461, "Select one puzzle piece to be removed."},
+    {"ORVKSPAGEEND", 0, 55, 650, 461, "Please select one."},
+};
+
+const char *const kind_names[STUDIO_KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
+const char *const kind_cabinets[STUDIO_KIND_COUNT] = {"jp.cab", "scramble.cab", "memory.cab"};
+
+static const PageAction picture_actions[] = {
+    {"Insert Image", 0, 164, CMD_INSERT_PICTURE, KIND_NONE},
+    {"Puzzle Settings", 8, 288, CMD_GAME_SETTINGS, KIND_NONE},
+    {"Set Background Music", 2, 405, CMD_MUSIC, KIND_NONE},
+};
+static const PageAction final_actions[] = {
+    {"Insert Completion Image", 0, 113, CMD_INSERT_PICTURE, KIND_PAIR_MATCH},
+    {"Set Completion Music", 2, 252, CMD_MUSIC, KIND_NONE},
+    {"Preview", 1, 414, CMD_PLAY, KIND_NONE},
+};
+static const PageAction export_actions[] = {
+    {"Play The Game", 1, 95, CMD_PLAY, KIND_NONE},
+    {"Email My Game", 3, 220, CMD_EMAIL, KIND_NONE},
+    {"Save", 4, 368, CMD_SAVE, KIND_NONE},
+    {"Export From Creative Studio", 6, 440, CMD_EXPORT, KIND_NONE},
+};
+static const PageAction mem_actions[] = {
+    {"Insert Memory Images", 0, 204, CMD_INSERT_PICTURE, KIND_NONE},
+    {"Set Background Music", 2, 339, CMD_MUSIC, KIND_NONE},
+};
+static const PageAction memtail_actions[] = {
+    {"Set Back of Card Image", 0, 270, CMD_INSERT_PICTURE, KIND_NONE},
+};
+
+const PageAction *page_actions(int page, int *count) {
+#define PAGE_ACTIONS(table) (*count = (int)(sizeof table / sizeof table[0]), table)
+  switch (page) {
+    case PAGE_PICTURE: return PAGE_ACTIONS(picture_actions);
+    case PAGE_FINAL: return PAGE_ACTIONS(final_actions);
+    case PAGE_EXPORT: return PAGE_ACTIONS(export_actions);
+    case PAGE_MEM: return PAGE_ACTIONS(mem_actions);
+    case PAGE_MEMTAIL: return PAGE_ACTIONS(memtail_actions);
+    default: *count = 0; return nullptr;
+  }
+#undef PAGE_ACTIONS
+}
+
+bool page_has_back(int page) { return page > PAGE_SELECT && page < PAGE_COUNT; }
+bool page_has_next(int page) { return page_has_back(page) && page != PAGE_PROJECTS && page != PAGE_END; }
+
+static FlowMove show(int page) { return {FLOW_SHOW, page}; }
+static const FlowMove stay = {FLOW_STAY, -1};
+
+FlowMove flow_back(int page, int kind) {
+  switch (page) {
+    case PAGE_PROJECTS: return {FLOW_CLEAR_HOME, PAGE_SELECT};
+    case PAGE_PICTURE:
+    case PAGE_MEM: return {FLOW_ASK_HOME, PAGE_SELECT};
+    case PAGE_FINAL:
+      if (kind == KIND_JIGSAW) return show(PAGE_PICTURE);
+      if (kind == KIND_TILE_SHUFFLE) return show(PAGE_SCRAMBLE);
+      if (kind == KIND_PAIR_MATCH) return show(PAGE_MEMTAIL);
+      return stay;
+    case PAGE_EXPORT: return show(PAGE_FINAL);
+    case PAGE_MEMTAIL: return show(PAGE_MEM);
+    case PAGE_SCRAMBLE: return show(PAGE_PICTURE);
+    case PAGE_END: return show(PAGE_EXPORT);
+    default: return stay;
+  }
+}
+
+FlowMove flow_next(int page, int kind, bool has_picture) {
+  switch (page) {
+    case PAGE_PICTURE:
+      if (!has_picture) return {FLOW_NEED_PICTURE, page};
+      if (kind == KIND_JIGSAW) return show(PAGE_FINAL);
+      if (kind == KIND_TILE_SHUFFLE) return show(PAGE_SCRAMBLE);
+      return stay;
+    case PAGE_FINAL:
+      // Only Pair Match has a completion picture of its own to insert here.
+      if (kind == KIND_PAIR_MATCH && !has_picture) return {FLOW_NEED_PICTURE, page};
+      return show(PAGE_EXPORT);
+    case PAGE_EXPORT: return show(PAGE_END);
+    case PAGE_MEM: return show(PAGE_MEMTAIL);
+    case PAGE_MEMTAIL:
+    case PAGE_SCRAMBLE: return show(PAGE_FINAL);
+    default: return stay;
+  }
+}
+
+int flow_first_edit_page(int kind) { return kind == KIND_PAIR_MATCH ? PAGE_MEM : PAGE_PICTURE; }
+
+bool flow_badge_visible(int badge_kind, int page, int kind) { return page >= PAGE_PICTURE && badge_kind == kind; }
+
+bool flow_header_buttons_visible(int page) { return page != PAGE_SELECT; }
+
+HomeDecision flow_go_home(int page, bool ask) {
+  if (page == PAGE_SELECT) return HOME_STAY;
+  if (page == PAGE_PROJECTS || !ask) return HOME_GO;
+  return HOME_ASK;
+}
+
+bool flow_endalert_skips(const char *value) { return value && value[0] && value[0] != '0'; }
+
+int file_kind(const char *path) {
+  if (!path) return 0;
+  const char *slash = strrchr(path, '/');
+  const char *name = slash ? slash + 1 : path;
+  const char *dot = strrchr(name, '.');
+  if (!dot || strlen(dot + 1) >= 8) return 0;
+  char ext[8];
+  size_t n = 0;
+  for (const char *c = dot + 1; *c; c++) ext[n++] = (char)tolower((unsigned char)*c);
+  ext[n] = 0;
+  for (const char *picture : {"jpg", "jpeg", "jpe", "jfif", "bmp"})
+    if (!strcmp(ext, picture)) return 1;
+  for (const char *music : {"mid", "rmi", "midi", "wav"})
+    if (!strcmp(ext, music)) return 2;
+  return 0;
+}
+
+bool screen_big_enough(int width, int height) { return width >= 800 && height >= 600; }

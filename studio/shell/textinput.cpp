@@ -1,0 +1,46 @@
+// The text input dialog: a prompt, one line to type in, OK and Cancel.
+#include "studio/shell/textinput.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "studio/shell/imagebutton.h"
+#include "studio/shell/pageflow.h"
+
+static text_input_hook input_hook;
+void text_input_set_hook(text_input_hook hook) { input_hook = hook; }
+
+TextInputDialog::TextInputDialog(QWidget *owner, const QString &prompt, const QString &caption, const QString &text,
+                                 int max_chars)
+    : StudioDialog(owner) {
+  setWindowTitle(caption.isEmpty() ? QString(STUDIO_APP_TITLE) : caption);
+  auto *label = new QLabel(prompt, this);
+  label->setGeometry(11, 11, 298, 34);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  line = new QLineEdit(text, this);
+  line->setGeometry(11, 50, 298, 24);
+  line->setMaxLength(qMax(0, max_chars));
+  line->selectAll();
+  // The template's client area, grown by 50 for the button row.
+  setFixedSize(320, 86 + 50);
+  place_button_row(this, dialogButton(11, 1), dialogButton(12, 2));
+  line->setFocus();
+}
+
+QString TextInputDialog::text() const { return line->text(); }
+
+void TextInputDialog::onButton(int id) { done(id == 1 ? 1 : 2); }
+
+int text_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size) {
+  const int max_chars = buffer_size - 2;
+  if (input_hook) {
+    int answer = input_hook(prompt, text);
+    if (answer == 1) text.truncate(qMax(0, max_chars));
+    return answer;
+  }
+  TextInputDialog dialog(owner, prompt, caption, text, max_chars);
+  if (dialog.exec() != 1) return 2;
+  text = dialog.text();
+  return 1;
+}

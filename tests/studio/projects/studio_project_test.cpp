@@ -1,0 +1,547 @@
+// The open project and its storage: files and key order of a save, loading untrusted project files, the
+// save dialogue logic, default titles, case-forgiving reads and saves that survive being stopped.
+#include "studio/projects/project.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shared/project_keys.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#include "studio/projects/storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path &p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path &p, const std::string &text) {
+  std::ofstream f(p, std::ios::binary);
+  f << text;
+}
+
+// name -> bytes of every file in a folder.
+std::map<std::string, std::string> snapshot(const fs::path &folder) {
+  std::map<std::string, std::string> files;
+  for (auto &e : fs::directory_iterator(folder)) files[e.path().filename().string()] = read_file(e.path());
+  return files;
+}
+
+std::vector<std::string> listed(void) {
+  std::vector<std::string> names;
+  project_enumerate([](void *c, const char *f) { static_cast<std::vector<std::string> *>(c)->push_back(f); return 1; },
+                    &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The keys of create.ini in file order, and their values.
+std::vector<std::pair<std::string, std::string>> ini_entries(const fs::path &p) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::istringstream in(read_file(p));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto eq = line.find('=');
+    if (eq != std::string::npos) out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+  }
+  return out;
+}
+
+std::string ini_value(const fs::path &p, const std::string &key) {
+  for (auto &e : ini_entries(p))
+    if (e.first == key) return e.second;
+  return "<missing>";
+}
+
+class Project : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
+    ASSERT_EQ(pic_codec_open(), 1) << pic_codec_error();
+  }
+  void SetUp() override {
+    static int run;
+    root = fs::temp_directory_path() / ("model" + std::to_string(getpid()) + "_" + std::to_string(run++));
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    ASSERT_EQ(project_folders_init_at((root / "projects").c_str(), (root / "work").c_str()), 1);
+    project_reset_title_counters();
+    store_set_fail_after(0);
+  }
+  void TearDown() override {
+    project_folders_done();
+    fs::remove_all(root);
+  }
+  fs::path projects() { return root / "projects"; }
+  // A picture file of one colour (0xRRGGBB), JPEG or BMP by the name's extension.
+  std::string picture(const std::string &name, int w, int h, uint32_t colour) {
+    img_view *p = pic_new(w, h, IMG_24BIT);
+    pic_fill(p, colour);
+    std::string path = (root / "in" / name).string();
+    bool bmp = name.size() > 4 && name.substr(name.size() - 4) == ".bmp";
+    EXPECT_EQ(bmp ? pic_save_bmp(p, path.c_str()) : pic_save_jpg(p, path.c_str(), 90), 1);
+    pic_free(p);
+    return path;
+  }
+  // The colour in the middle of a saved list thumbnail, as 0xRRGGBB rounded to the nearest 0x10.
+  uint32_t preview_colour(const char *folder, int *w = nullptr, int *h = nullptr) {
+    img_view *p = project_load_preview(folder);
+    if (!p) return 0xDEAD;
+    if (w) *w = p->w;
+    if (h) *h = p->h;
+    const uint8_t *px = p->pixels + (long)(p->h / 2) * p->stride + (p->w / 2) * 3;
+    auto round16 = [](int v) { return (uint32_t)((v + 8) / 16 * 16 > 255 ? 255 : (v + 8) / 16 * 16); };
+    uint32_t c = round16(px[2]) << 16 | round16(px[1]) << 8 | round16(px[0]);
+    pic_free(p);
+    return c;
+  }
+  fs::path root;
+};
+
+TEST_F(Project, SaveWritesEveryFileInTheFixedForm) {
+  project_new(KIND_JIGSAW);
+  const std::string source = picture("photo.jpg", 300, 200, 0xFF0000);
+  ASSERT_EQ(project_set_picture(source.c_str()), 1);
+  project_set_completion_text("Well done");
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  const fs::path f = projects() / "game_0";
+
+  std::vector<std::string> keys = {"guid", "type", "image", "bckgmusic", "finalmusic", "showtimecompletion",
+                                   "jp_diff", "jp_curve", "jp_rotate", "scr_cx", "scr_cy", "scr_blank_x",
+                                   "scr_blank_y", "mem_tail"};
+  for (int i = 0; i < 50; i++) keys.push_back("mem_hash_" + std::to_string(i));
+  std::vector<std::string> written;
+  for (auto &e : ini_entries(f / "create.ini")) written.push_back(e.first);
+  EXPECT_EQ(written, keys);
+  EXPECT_TRUE(std::regex_match(ini_value(f / "create.ini", "guid"),
+                               std::regex("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}")));
+  EXPECT_EQ(ini_value(f / "create.ini", "type"), "0");
+  EXPECT_EQ(ini_value(f / "create.ini", "image"), "image.jpg");
+  EXPECT_EQ(ini_value(f / "create.ini", "showtimecompletion"), "1");
+  EXPECT_EQ(ini_value(f / "create.ini", "jp_diff"), "5");
+  EXPECT_EQ(ini_value(f / "create.ini", "scr_blank_y"), "3");
+  EXPECT_EQ(ini_value(f / "create.ini", "mem_hash_49"), "");
+
+  EXPECT_EQ(read_file(f / "@Title.txt"), "Jigsaw Puzzle");
+  EXPECT_EQ(read_file(f / "blds.ini"), "#Story Description\r\n[Story Description]\r\n\r\nBegin\r\n\r\n"
+                                       "AppName = Quillane.dll\r\nBmp = @Preview.bmp\r\n\r\nEnd");
+  EXPECT_EQ(read_file(f / "image.jpg"), read_file(source));
+  EXPECT_EQ(read_file(f / "final.txt"), "Well done");
+  int w = 0, h = 0;
+  EXPECT_EQ(preview_colour("game_0", &w, &h), 0xFF0000u);
+  EXPECT_EQ(w, 116);   // 300 x 200 fitted into 116 x 87
+  EXPECT_EQ(h, 77);
+  EXPECT_EQ(read_file(f / "@preview.bmp").substr(0, 2), "BM");
+
+  // No completion text: no final.txt, and loading gives the empty text.
+  project_set_completion_text("");
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_FALSE(fs::exists(f / "final.txt"));
+  ASSERT_EQ(project_load("game_0"), 1);
+  EXPECT_STREQ(project_completion_text(), "");
+  EXPECT_STREQ(project.picture, "image.jpg");
+  ASSERT_NE(project.picture_bitmap, nullptr);
+  EXPECT_EQ(project.picture_bitmap->w, 300);
+  EXPECT_EQ(read_file(root / "work" / "image.jpg"), read_file(source));
+}
+
+TEST_F(Project, LoadReadsUntrustedValuesWithinTheirLimits) {
+  const struct {
+    const char *keys;
+    int kind, diff, curve, cx, cy, bx, by;
+  } cases[] = {
+      {"type=0\n", 0, 5, 1, 4, 4, 3, 3},                                        // defaults
+      {"type=1\nscr_cx=4\nscr_blank_x=9\nscr_cy=6\n", 1, 5, 1, 4, 6, 3, 5},     // blank tile clamped
+      {"type=7\njp_diff=12\njp_curve=-3\nscr_cx=99\nscr_cy=1\nscr_blank_x=-4\n", -1, 9, 0, 8, 2, 0, 1},
+      {"type=2\njp_diff=x\nscr_blank_x=1\nscr_blank_y=0\n", 2, 0, 1, 4, 4, 1, 0},
+  };
+  for (auto &c : cases) {
+    fs::create_directories(projects() / "p");
+    write_file(projects() / "p" / "create.ini", std::string("[MAIN]\n") + c.keys);
+    ASSERT_EQ(project_load("p"), 1) << c.keys;
+    EXPECT_EQ(project.kind, c.kind) << c.keys;
+    EXPECT_EQ(project.jigsaw_difficulty, c.diff) << c.keys;
+    EXPECT_EQ(project.jigsaw_edge_style, c.curve) << c.keys;
+    EXPECT_EQ(project.tile_columns, c.cx) << c.keys;
+    EXPECT_EQ(project.tile_rows, c.cy) << c.keys;
+    EXPECT_EQ(project.blank_column, c.bx) << c.keys;
+    EXPECT_EQ(project.blank_row, c.by) << c.keys;
+  }
+
+  // Media names must be plain names inside the folder; others count as absent and nothing is copied.
+  write_file(root / "secret.jpg", read_file(picture("s.jpg", 8, 8, 0x00FF00)));
+  fs::copy_file(root / "secret.jpg", projects() / "p" / "image.jpg");
+  for (const char *name : {"../../secret.jpg", "/etc/passwd", "..", "sub\\image.jpg", "a/image.jpg"}) {
+    write_file(projects() / "p" / "create.ini",
+               std::string("[MAIN]\ntype=0\nimage=") + name + "\nbckgmusic=" + name + "\nmem_tail=" + name + "\n");
+    ASSERT_EQ(project_load("p"), 1);
+    EXPECT_STREQ(project.picture, "") << name;
+    EXPECT_STREQ(project.background_music, "") << name;
+    EXPECT_STREQ(project.card_back, "") << name;
+    EXPECT_TRUE(fs::is_empty(root / "work")) << name;
+  }
+
+  // A title longer than 1023 bytes is cut; a folder without create.ini does not load.
+  write_file(projects() / "p" / "@Title.txt", std::string(1500, 'x'));
+  ASSERT_EQ(project_load("p"), 1);
+  EXPECT_EQ(std::string(project.title), std::string(1023, 'x'));
+  fs::remove(projects() / "p" / "create.ini");
+  EXPECT_EQ(project_load("p"), 0);
+  EXPECT_STREQ(project.folder, "");
+  EXPECT_EQ(project.kind, KIND_NONE);
+}
+
+TEST_F(Project, PicturesAreStoredAsJpegAndGuidsChange) {
+  project_new(KIND_JIGSAW);
+  const std::string bmp = picture("scan.bmp", 40, 30, 0x0000FF);
+  ASSERT_EQ(project_set_picture(bmp.c_str()), 1);
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(read_file(projects() / "game_0" / "image.jpg").substr(0, 2), "\xFF\xD8");
+  const std::string first = ini_value(projects() / "game_0" / "create.ini", "guid");
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_NE(ini_value(projects() / "game_0" / "create.ini", "guid"), first);
+
+  const std::string upper = picture("photo.JPEG", 40, 30, 0x00FF00);
+  ASSERT_EQ(project_set_picture(upper.c_str()), 1);
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(read_file(projects() / "game_0" / "image.jpg"), read_file(upper));
+
+  EXPECT_EQ(project_set_picture((root / "in" / "missing.png").c_str()), 0);
+  EXPECT_STREQ(project.picture, "");
+  EXPECT_EQ(project.picture_bitmap, nullptr);
+  EXPECT_FALSE(fs::exists(root / "work" / "image.jpg"));
+}
+
+TEST_F(Project, CodecPicturesArriveAs24Bit) {
+  // A grey JPEG becomes a 24-bit picture, so the preview canvas can take it.
+  img_view *grey = pic_new(50, 40, IMG_8BIT);
+  pic_fill(grey, 0x80);
+  const std::string path = (root / "in" / "grey.jpg").string();
+  ASSERT_EQ(pic_save_jpg(grey, path.c_str(), 90), 1);
+  pic_free(grey);
+  img_view *loaded = pic_load_file(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->format, IMG_24BIT);
+  EXPECT_NEAR(loaded->pixels[20 * loaded->stride + 30], 0x80, 2);
+  EXPECT_EQ(loaded->pixels[20 * loaded->stride + 30], loaded->pixels[20 * loaded->stride + 32]);
+  pic_free(loaded);
+  // JPEG bytes held in memory decode without a temporary file; garbage gives nothing.
+  const std::string bytes = read_file(path);
+  img_view *from_memory = pic_load_jpeg_memory(bytes.data(), (long)bytes.size());
+  ASSERT_NE(from_memory, nullptr);
+  EXPECT_EQ(from_memory->w, 50);
+  pic_free(from_memory);
+  EXPECT_EQ(pic_load_jpeg_memory("not a picture", 13), nullptr);
+  EXPECT_EQ(resource_bitmap("studio", 999, "RT_RCDATA"), nullptr);
+  // A grey picture in a project gives a list thumbnail like any other.
+  project_new(KIND_JIGSAW);
+  ASSERT_EQ(project_set_picture(path.c_str()), 1);
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(preview_colour("game_0"), 0x808080u);
+}
+
+#ifdef STUDIO_RES_LINKED
+TEST_F(Project, HomePagePicturesComeFromTheResources) {
+  const struct { int id, w, h; } pictures[] = {{153, 650, 516}, {156, 726, 380}};
+  for (auto p : pictures) {
+    img_view *b = resource_bitmap("studio", p.id, "RT_RCDATA");
+    ASSERT_NE(b, nullptr) << p.id;
+    EXPECT_EQ(b->w, p.w);
+    EXPECT_EQ(b->h, p.h);
+    EXPECT_EQ(b->format, IMG_24BIT);
+    pic_free(b);
+  }
+}
+#endif
+
+TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
+  fs::create_directories(projects() / "game_0");
+  write_file(projects() / "game_0" / "junk.txt", "old");
+  char folder[PROJECT_NAME_MAX];
+  project_allocate_folder(folder, sizeof folder);
+  EXPECT_STREQ(folder, "game_0");
+  project_new(KIND_JIGSAW);
+  ASSERT_EQ(project_set_picture(picture("a.jpg", 20, 20, 0xFF0000).c_str()), 1);
+  ASSERT_EQ(project_save_into(folder), 1);
+  EXPECT_FALSE(fs::exists(projects() / "game_0" / "junk.txt"));
+  project_allocate_folder(folder, sizeof folder);
+  EXPECT_STREQ(folder, "game_1");
+  // A folder whose descriptor is spelt in capitals is taken as well.
+  fs::create_directories(projects() / "game_1");
+  write_file(projects() / "game_1" / "BLDS.INI", "x");
+  project_allocate_folder(folder, sizeof folder);
+  EXPECT_STREQ(folder, "game_2");
+}
+
+TEST_F(Project, ListThumbnailComesFromTheRepresentativePicture) {
+  project_new(KIND_PAIR_MATCH);
+  ASSERT_EQ(project_set_picture(picture("main.jpg", 64, 48, 0x0000FF).c_str()), 1);
+  const std::string card = picture("card.jpg", 64, 48, 0xFF0000);
+  ASSERT_TRUE(fs::copy_file(card, root / "work" / "mem_3.jpg"));
+  project.cards[3].thumbnail = project_card_thumbnail(card.c_str());
+  ASSERT_NE(project.cards[3].thumbnail, nullptr);
+  std::snprintf(project.cards[3].digest, PROJECT_DIGEST_SIZE, "%s", "0123456789abcdef0123456789abcdef");
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(preview_colour("game_0"), 0xFF0000u);   // slots 0-2 free, slot 3 in use, no card back
+  EXPECT_EQ(ini_value(projects() / "game_0" / "create.ini", "mem_hash_3"), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(read_file(projects() / "game_0" / "mem_3.jpg"), read_file(card));
+
+  const std::string back = picture("back.jpg", 64, 48, 0x00FF00);
+  ASSERT_TRUE(fs::copy_file(back, root / "work" / "mem_tail.jpg"));
+  std::snprintf(project.card_back, PROJECT_NAME_MAX, "%s", "mem_tail.jpg");
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(preview_colour("game_0"), 0x00FF00u);   // the card back comes first
+
+  project.kind = KIND_JIGSAW;
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  EXPECT_EQ(preview_colour("game_0"), 0x0000FFu);   // other kinds: the picture
+
+  // Loading brings the card and the back again; a card whose file is gone stays free.
+  fs::remove(projects() / "game_0" / "mem_3.jpg");
+  project.kind = KIND_PAIR_MATCH;
+  ASSERT_EQ(project_load("game_0"), 1);
+  EXPECT_EQ(project.cards[3].thumbnail, nullptr);
+  EXPECT_STREQ(project.cards[3].digest, "");
+  ASSERT_NE(project.card_back_thumbnail, nullptr);
+  EXPECT_EQ(project.card_back_thumbnail->w, 256);   // 64 x 48 enlarged into 256 x 256
+  EXPECT_EQ(project.card_back_thumbnail->h, 192);
+}
+
+TEST_F(Project, CardThumbnailIsCentredOnWhiteInABlackFrame) {
+  img_view *t = project_card_thumbnail(picture("wide.jpg", 200, 100, 0x0000FF).c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->w, 128);
+  auto px = [&](int x, int y) { const uint8_t *p = t->pixels + y * t->stride + x * 3; return p[0] | p[1] << 8 | p[2] << 16; };
+  EXPECT_EQ(px(0, 64), 0);          // frame
+  EXPECT_EQ(px(127, 127), 0);
+  EXPECT_EQ(px(64, 10), 0xFFFFFF);  // white above the 128 x 64 picture at y 32
+  EXPECT_NEAR(px(64, 64) >> 16, 0, 8);
+  EXPECT_NEAR(px(64, 64) & 0xFF, 255, 8);
+  pic_free(t);
+}
+
+TEST_F(Project, DefaultTitlesSkipTakenTitles) {
+  project_new(KIND_JIGSAW);
+  EXPECT_STREQ(project.title, "Jigsaw Puzzle");
+  project_new(KIND_JIGSAW);
+  EXPECT_STREQ(project.title, "Jigsaw Puzzle 1");
+  fs::create_directories(projects() / "x");
+  write_file(projects() / "x" / "@Title.txt", "jigsaw PUZZLE 2");   // taken, A-Z case ignored
+  project_new(KIND_JIGSAW);
+  EXPECT_STREQ(project.title, "Jigsaw Puzzle 3");
+  project_new(KIND_PAIR_MATCH);
+  EXPECT_STREQ(project.title, "Pair Match");
+  EXPECT_EQ(project.kind, KIND_PAIR_MATCH);
+}
+
+TEST_F(Project, LowerCaseInstalledProjectLoadsListsAndSaves) {
+  fs::create_directories(projects() / "game_4");
+  const fs::path f = projects() / "game_4";
+  fs::copy_file(picture("a.jpg", 30, 20, 0xFF0000), f / "image.jpg");
+  write_file(f / "create.ini", "[main]\r\nTYPE=0\r\nImage=IMAGE.JPG\r\n");
+  write_file(f / "@title.txt", "Holiday");
+  write_file(f / "blds.ini", "x");
+  fs::copy_file(f / "image.jpg", f / "@preview.bmp");   // any picture the codec reads
+  char title[PROJECT_TITLE_MAX], found[PROJECT_NAME_MAX];
+  EXPECT_EQ(project_read_title("game_4", title, sizeof title), 1);
+  EXPECT_STREQ(title, "Holiday");
+  EXPECT_EQ(project_read_kind("game_4"), 0);
+  img_view *preview = project_load_preview("game_4");
+  EXPECT_NE(preview, nullptr);
+  pic_free(preview);
+  EXPECT_EQ(project_find_by_title("HOLIDAY", found, sizeof found), 1);
+  EXPECT_STREQ(found, "game_4");
+  ASSERT_EQ(project_load("game_4"), 1);
+  EXPECT_STREQ(project.title, "Holiday");
+  ASSERT_NE(project.picture_bitmap, nullptr);
+  ASSERT_EQ(project_save_into("game_4"), 1);
+  std::vector<std::string> names;
+  for (auto &e : snapshot(f)) names.push_back(e.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"@Title.txt", "@preview.bmp", "IMAGE.JPG", "blds.ini", "create.ini"}));
+  EXPECT_EQ(project_write_title("game_4", "Trip"), 1);
+  EXPECT_EQ(read_file(f / "@Title.txt"), "Trip");
+}
+
+// Scripted answers for the name prompt and the replace question.
+struct Script {
+  const char *name;    // null = cancel
+  int replace;         // answer to the replace question
+  int asked_replace = 0;
+  std::string shown;   // the text the prompt was opened with
+};
+
+int ask_name(void *c, const char *current, char *out, int size) {
+  Script *s = static_cast<Script *>(c);
+  s->shown = current;
+  if (!s->name) return 0;
+  std::snprintf(out, (size_t)size, "%s", s->name);
+  return 1;
+}
+
+int ask_replace(void *c) {
+  Script *s = static_cast<Script *>(c);
+  s->asked_replace++;
+  return s->replace;
+}
+
+TEST_F(Project, SaveAsksForTheNameAndWhetherToReplace) {
+  auto save = [](Script &s) {
+    project_prompts p = {ask_name, ask_replace, &s};
+    return project_save(&p);
+  };
+  project_new(KIND_JIGSAW);
+  ASSERT_EQ(project_set_picture(picture("a.jpg", 20, 20, 0xFF0000).c_str()), 1);
+  Script cancel = {nullptr, 0, 0, {}};
+  EXPECT_EQ(save(cancel), 0);
+  EXPECT_EQ(cancel.shown, "Jigsaw Puzzle");
+  EXPECT_TRUE(listed().empty());
+
+  Script first = {"Beach", 0, 0, {}};
+  EXPECT_EQ(save(first), 1);
+  EXPECT_STREQ(project.folder, "game_0");
+  EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "Beach");
+
+  Script same = {"Beach", 0, 0, {}};   // same title: the same folder, no question
+  EXPECT_EQ(save(same), 1);
+  EXPECT_EQ(same.asked_replace, 0);
+
+  Script renamed = {"Lake", 0, 0, {}};   // a new title: a new folder, the old one stays
+  EXPECT_EQ(save(renamed), 1);
+  EXPECT_STREQ(project.folder, "game_1");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"game_0", "game_1"}));
+
+  Script refuse = {"BEACH", 0, 0, {}};   // taken (case ignored): asked, No saves nothing and keeps the title
+  EXPECT_EQ(save(refuse), 1);
+  EXPECT_EQ(refuse.asked_replace, 1);
+  EXPECT_STREQ(project.title, "Lake");
+  EXPECT_STREQ(project.folder, "game_1");
+  EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "Beach");
+
+  Script replace = {"BEACH", 1, 0, {}};   // Yes adopts that folder
+  EXPECT_EQ(save(replace), 1);
+  EXPECT_STREQ(project.folder, "game_0");
+  EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "BEACH");
+
+  project_new(KIND_TILE_SHUFFLE);   // never saved, title taken: asked as well
+  Script fresh = {"lake", 1, 0, {}};
+  EXPECT_EQ(save(fresh), 1);
+  EXPECT_EQ(fresh.asked_replace, 1);
+  EXPECT_STREQ(project.folder, "game_1");
+  EXPECT_EQ(project_read_kind("game_1"), KIND_TILE_SHUFFLE);
+}
+
+TEST_F(Project, MusicCopiesStopThePreviewFirst) {
+  static int stops;
+  project_set_music_stop_hook([] { stops++; });
+  const std::string song = (root / "in" / "tune.MiD").string();
+  write_file(song, "MThd");
+  EXPECT_EQ(project_set_background_music(song.c_str()), 1);
+  EXPECT_STREQ(project.background_music, "bckgmusic.MiD");
+  EXPECT_EQ(read_file(root / "work" / "bckgmusic.MiD"), "MThd");
+  EXPECT_EQ(project_set_completion_music((root / "in" / "odd.w a\nv").c_str()), 0);   // no such file
+  EXPECT_EQ(project_set_background_music(""), 0);
+  EXPECT_STREQ(project.background_music, "");
+  EXPECT_FALSE(fs::exists(root / "work" / "bckgmusic.MiD"));
+  EXPECT_EQ(stops, 3);
+  project_set_music_stop_hook(nullptr);
+}
+
+// The saves below replace project A (red) by project B (blue) in game_0.
+class AtomicSave : public Project {
+ protected:
+  void SetUp() override {
+    Project::SetUp();
+    red = picture("red.jpg", 320, 240, 0xFF0000);
+    blue = picture("blue.jpg", 320, 240, 0x0000FF);
+    project_new(KIND_JIGSAW);
+    std::snprintf(project.title, PROJECT_TITLE_MAX, "%s", "A");
+    ASSERT_EQ(project_set_picture(red.c_str()), 1);
+    ASSERT_EQ(project_save_into("game_0"), 1);
+    saved_a = snapshot(projects() / "game_0");
+    std::snprintf(project.title, PROJECT_TITLE_MAX, "%s", "B");
+    ASSERT_EQ(project_set_picture(blue.c_str()), 1);
+  }
+  // The folder holds A or B completely (the guid aside), and nothing else is listed.
+  void expect_whole(const char *when) {
+    project_tidy_projects_folder();
+    EXPECT_EQ(listed(), std::vector<std::string>{"game_0"}) << when;
+    auto now = snapshot(projects() / "game_0");
+    const std::string title = now["@Title.txt"];
+    ASSERT_TRUE(title == "A" || title == "B") << when;
+    EXPECT_EQ(now["image.jpg"], read_file(title == "A" ? red : blue)) << when;
+    for (const char *name : {"create.ini", "@preview.bmp", "blds.ini"}) EXPECT_FALSE(now[name].empty()) << when << name;
+    EXPECT_EQ(now.size(), 5u) << when;
+    int leftovers = 0;
+    for (auto &e : fs::directory_iterator(projects())) leftovers += store_is_leftover(e.path().filename().c_str());
+    EXPECT_EQ(leftovers, 0) << when;
+  }
+  std::string red, blue;
+  std::map<std::string, std::string> saved_a;
+};
+
+TEST_F(AtomicSave, AFailureAfterAnyStepKeepsThePreviousProject) {
+  int step = 1;
+  for (;; step++) {
+    store_set_fail_after(step);
+    if (project_save_into("game_0")) break;
+    EXPECT_EQ(snapshot(projects() / "game_0"), saved_a) << "step " << step;
+    expect_whole(("step " + std::to_string(step)).c_str());
+  }
+  EXPECT_GT(step, 50);   // every card slot is a step of its own
+  store_set_fail_after(0);
+  EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "B");
+}
+
+TEST_F(AtomicSave, AKilledSaveLeavesOneWholeProject) {
+  // Children save B over A again and again and are killed at spread-out moments.
+  int interrupted = 0;   // rounds killed in the middle of a save (a staging folder was left)
+  for (int round = 0; round < 24; round++) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) project_save_into("game_0");
+    }
+    usleep((useconds_t)(round * 700 + 100));
+    kill(child, SIGKILL);
+    int status;
+    waitpid(child, &status, 0);
+    for (auto &e : fs::directory_iterator(projects())) interrupted += store_is_leftover(e.path().filename().c_str());
+    expect_whole(("round " + std::to_string(round)).c_str());
+  }
+  RecordProperty("interrupted", interrupted);
+  EXPECT_GT(interrupted, 0);   // the kills did land inside saves
+}
+
+TEST_F(AtomicSave, TidyingFinishesWhatAStoppedSwapLeft) {
+  // A save stopped between retiring the old folder and moving the new one in: the old one comes back.
+  fs::rename(projects() / "game_0", projects() / ".orv-old-game_0");
+  fs::create_directories(projects() / ".orv-save-game_0");
+  write_file(projects() / ".orv-save-game_0" / "create.ini", "half");
+  EXPECT_EQ(listed(), std::vector<std::string>{});
+  expect_whole("retired");
+  EXPECT_EQ(snapshot(projects() / "game_0"), saved_a);
+  // A retired copy beside a whole project is deleted.
+  fs::create_directories(projects() / ".orv-old-game_0");
+  expect_whole("stale");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The studio window offscreen: home page buttons and plug-ins, going home, the end page's question, the
+// header's badges, the image check and file offers, driven through the real pages.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/project.h"
+#include "studio/shell/animbutton.h"
+#include "studio/shell/header.h"
+#include "studio/shell/imagebutton.h"
+#include "studio/shell/mainwindow.h"
+#include "studio/shell/msgbox.h"
+#include "studio/shell/notinstalled.h"
+#include "studio/shell/page.h"
+#include "studio/shell/page_end.h"
+
+// Boxes are answered from a script and recorded.
+static QStringList boxes_seen;
+static int box_answer = ID_YES;
+static bool box_ticks = false;
+static int answer_box(const QString &text, const QString &, int, bool *dont_show) {
+  boxes_seen << text;
+  if (dont_show && box_ticks && box_answer == ID_YES) *dont_show = true;
+  return box_answer;
+}
+static int notices;
+static void count_notice(void) { notices++; }
+
+class Studio : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "studio_test", *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);   // lives for the whole run
+    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
+    ASSERT_TRUE(pic_codec_open()) << pic_codec_error();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(folders.isValid());
+    QDir(folders.path()).mkpath("projects");
+    ASSERT_TRUE(project_folders_init_at((folders.path() + "/projects").toUtf8().constData(),
+                                        (folders.path() + "/kso0").toUtf8().constData()));
+    studio_msgbox_set_hook(answer_box);
+    not_installed_set_hook(count_notice);
+    boxes_seen.clear();
+    box_answer = ID_YES;
+    box_ticks = false;
+    notices = 0;
+    const bool installed[3] = {true, true, false};   // no "memory.cab"
+    window = new StudioWindow(QRect(0, 0, 800, 600));
+    window->buildStudio(installed);
+    band = window->studio();
+  }
+  void TearDown() override {
+    delete window;   // the header band clears the project and deletes the work folder
+    studio_msgbox_set_hook(nullptr);
+    not_installed_set_hook(nullptr);
+  }
+  void click(int page, int id) {
+    ImageButton *button = band->page(page)->button(id);
+    ASSERT_TRUE(button) << "page " << page << " has no button " << id;
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    QCoreApplication::processEvents();
+  }
+  QString picture_file() {
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(QColor(200, 120, 40));
+    const QString path = folders.path() + "/photo.JPG";
+    EXPECT_TRUE(picture.save(path, "JPG"));
+    return path;
+  }
+
+  QTemporaryDir folders;
+  StudioWindow *window = nullptr;
+  HeaderBand *band = nullptr;
+};
+
+TEST_F(Studio, PairMatchWithoutItsPlugInLooksNormalButExplainsItself) {
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  ImageButton *pairs = band->page(PAGE_SELECT)->button(CMD_KIND_PAIR_MATCH);
+  ASSERT_TRUE(pairs);
+  EXPECT_EQ(pairs->state(), ImageButton::DISABLED);
+  EXPECT_FALSE(band->kindInstalled(KIND_PAIR_MATCH));
+  EXPECT_FALSE(band->kindInstalled(7));
+  click(PAGE_SELECT, CMD_KIND_PAIR_MATCH);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+  EXPECT_EQ(project.kind, KIND_JIGSAW);
+}
+
+TEST_F(Studio, HomeAsksFromEditPagesOnly) {
+  click(PAGE_SELECT, CMD_PROJECTS);
+  EXPECT_EQ(band->currentPage(), PAGE_PROJECTS);
+  band->goHome(true);
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  EXPECT_TRUE(boxes_seen.isEmpty()) << "the project list never asks";
+
+  click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  box_answer = ID_CANCEL;   // No
+  band->goHome(true);
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+  ASSERT_EQ(boxes_seen.size(), 1);
+  EXPECT_EQ(boxes_seen[0], TEXT_GO_HOME);
+  box_answer = ID_YES;
+  click(PAGE_PICTURE, CMD_BACK);   // Back on the picture page is go home with asking
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  EXPECT_EQ(boxes_seen.size(), 2);
+}
+
+TEST_F(Studio, BadgesAndHeaderButtonsFollowThePage) {
+  click(PAGE_SELECT, CMD_KIND_TILE_SHUFFLE);
+  for (int page = 0; page < PAGE_COUNT; page++) {
+    band->showPage(page);
+    for (int kind = 0; kind < 3; kind++)
+      EXPECT_EQ(band->badge(kind)->isVisible(), page >= 2 && kind == KIND_TILE_SHUFFLE) << page << " " << kind;
+    EXPECT_EQ(band->headerButton(CMD_HOME)->isVisible(), page != 0);
+  }
+}
+
+TEST_F(Studio, NextNeedsAPictureAndAnOfferedPictureIsTaken) {
+  click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  click(PAGE_PICTURE, CMD_NEXT);
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+  ASSERT_EQ(boxes_seen.size(), 1);
+  EXPECT_EQ(boxes_seen[0], TEXT_INSERT_IMAGE);
+
+  EXPECT_FALSE(band->wouldTake(folders.path() + "/notes.txt"));
+  EXPECT_TRUE(band->wouldTake(folders.path() + "/tune.MID"));
+  EXPECT_EQ(window->offerFiles({picture_file()}), 1);
+  EXPECT_STREQ(project.picture, "image.jpg");
+  click(PAGE_PICTURE, CMD_NEXT);
+  EXPECT_EQ(band->currentPage(), PAGE_FINAL);
+  click(PAGE_FINAL, CMD_BACK);
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+
+  // The home page takes no files.
+  band->goHome(false);
+  EXPECT_FALSE(band->wouldTake(picture_file()));
+}
+
+TEST_F(Studio, EndPageAsksUntilTheBoxIsTicked) {
+  auto *end = static_cast<PageEnd *>(band->page(PAGE_END));
+  char value[16];
+  click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  // Absent: asks; No stays and stores "0".
+  band->showPage(PAGE_END);
+  box_answer = ID_CANCEL;
+  end->newPuzzle();
+  EXPECT_EQ(band->currentPage(), PAGE_END);
+  EXPECT_EQ(boxes_seen.size(), 1);
+  ASSERT_TRUE(registry_get(REGISTRY_KEY_PRODUCT, "endalert", value, sizeof value));
+  EXPECT_STREQ(value, "0");
+  // "0": asks again; Yes with the box ticked goes home and stores "1".
+  box_answer = ID_YES;
+  box_ticks = true;
+  end->newPuzzle();
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  EXPECT_EQ(boxes_seen.size(), 2);
+  EXPECT_EQ(boxes_seen[1], TEXT_NEW_PUZZLE);
+  ASSERT_TRUE(registry_get(REGISTRY_KEY_PRODUCT, "endalert", value, sizeof value));
+  EXPECT_STREQ(value, "1");
+  // "1": straight home, no question.
+  band->showPage(PAGE_END);
+  end->newPuzzle();
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  EXPECT_EQ(boxes_seen.size(), 2);
+  // Edit goes back to the first edit page of the kind.
+  band->showPage(PAGE_END);
+  band->goFirstEditPage();
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+}
