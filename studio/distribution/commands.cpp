@@ -42,7 +42,7 @@ void distribution_show_message(QWidget *owner, const QString &text, int icon) {
 // 186 x 34 dialog units without a caption: the studio icon and one line of text on grey.
 static QDialog *open_progress(QWidget *owner, const char *text) {
   const dialog_item items[] = {
-      {DIALOG_ICON, 1001, 8, 9, 18, 16, ":/studio/102.png"},
+      {DIALOG_ICON, 1001, 8, 9, 18, 16, ":/studio/icon-32.png"},
       {DIALOG_TEXT, 1002, 36, 13, 142, 8, text},
   };
   const dialog_template layout = {186, 34, nullptr, 0, nullptr, 0xE0E0E0, 2, items};
