@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,12 @@ int main(int argc, char **argv) {
     test_play_command(nullptr);
     // The progress window while the package is written.
     for (int i = 0; i < 5; i++) app.processEvents(QEventLoop::AllEvents, 20);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(QString::fromLocal8Bit(argv[5]));
+    QRect area;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->objectName() == "progress149" && w->isVisible()) area = w->frameGeometry().adjusted(-40, -40, 40, 40);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+      screen->grabWindow(0, area.x(), area.y(), area.isValid() ? area.width() : -1, area.isValid() ? area.height() : -1)
+          .save(QString::fromLocal8Bit(argv[5]));
     std::printf("play started\n");
     QElapsedTimer clock;
     clock.start();
