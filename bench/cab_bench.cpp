@@ -1,12 +1,18 @@
 // Expanding a 50 MB MSZIP cabinet with the launcher's engine next to `cabextract` on the same file.
+// The two run in turns, each going first in half of the rounds, so that a slow phase of the shared machine
+// or a warmed cache favours neither; every run starts from an empty output folder, and the roughly
+// 160 MB of cabinet and outputs are removed when the program ends.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "launcher/cab.h"
 
@@ -16,14 +22,13 @@ namespace {
 
 const size_t total_bytes = 50u << 20;
 const int file_count = 5;
+const int rounds = 10;   // runs of each program
 
 fs::path work_dir() { return fs::temp_directory_path() / "cab_bench"; }
 fs::path cabinet() { return work_dir() / "bench.cab"; }
 
 // Text-like data: words from a small vocabulary with numbers, so MSZIP finds matches but not only runs.
 void make_cabinet() {
-  static bool made = false;
-  if (made) return;
   fs::remove_all(work_dir());
   fs::create_directories(work_dir() / "src");
   static const char *words[] = {"piece", "edge", "curve", "picture", "frame", "shadow", "bevel",
@@ -52,7 +57,7 @@ void make_cabinet() {
     std::fprintf(stderr, "cab_bench: gcab failed\n");
     std::exit(1);
   }
-  made = true;
+  fs::remove_all(work_dir() / "src");   // the cabinet holds it now
 }
 
 uint64_t expanded_size(const fs::path &dir) {
@@ -61,41 +66,96 @@ uint64_t expanded_size(const fs::path &dir) {
   return n;
 }
 
-void BM_engine(benchmark::State &state) {
-  make_cabinet();
-  fs::path out = work_dir() / "ours";
-  uint64_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    fs::create_directories(out);
-    state.ResumeTiming();
-    if (!cab_extract_all(cabinet().c_str(), out.c_str())) state.SkipWithError("cab_extract_all failed");
-    bytes = expanded_size(out);
-  }
-  state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
-  state.counters["MB/s"] = benchmark::Counter((double)bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+bool run_engine(const fs::path &out) { return cab_extract_all(cabinet().c_str(), out.c_str()); }
+
+bool run_cabextract(const fs::path &out) {
+  std::string cmd = "cabextract -q -d '" + out.string() + "' '" + cabinet().string() + "'";
+  return std::system(cmd.c_str()) == 0;
 }
 
-void BM_cabextract(benchmark::State &state) {
-  make_cabinet();
-  fs::path out = work_dir() / "theirs";
-  std::string cmd = "cabextract -q -d '" + out.string() + "' '" + cabinet().string() + "'";
+// Wall times in seconds of every run of one program, and what it wrote.
+struct Samples {
+  std::vector<double> seconds;
   uint64_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    fs::create_directories(out);
-    state.ResumeTiming();
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cabextract failed");
-    bytes = expanded_size(out);
-  }
-  state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
-  state.counters["MB/s"] = benchmark::Counter((double)bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  bool failed = false;
+};
+
+struct Contest {
+  Samples engine, cabextract;
+};
+
+// One timed run into an emptied folder, which is emptied again afterwards.
+void timed(Samples &s, bool (*run)(const fs::path &), const fs::path &out) {
+  fs::remove_all(out);
+  fs::create_directories(out);
+  auto start = std::chrono::steady_clock::now();
+  bool ok = run(out);
+  s.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  s.failed = s.failed || !ok;
+  s.bytes = expanded_size(out);
+  fs::remove_all(out);
 }
+
+bool contest_ran;
+
+const Contest &contest() {
+  static Contest c = [] {
+    contest_ran = true;
+    Contest r;
+    make_cabinet();
+    fs::path out = work_dir() / "out";
+    for (int i = 0; i < rounds; i++) {
+      if (i % 2 == 0) {
+        timed(r.engine, run_engine, out);
+        timed(r.cabextract, run_cabextract, out);
+      } else {
+        timed(r.cabextract, run_cabextract, out);
+        timed(r.engine, run_engine, out);
+      }
+    }
+    return r;
+  }();
+  return c;
+}
+
+// Reports the runs of one program as the repetitions of a benchmark: its time is the run's wall time, the
+// counter "ms" gives the median (and its _min/_max the spread) over them.
+void report(benchmark::State &state, const Samples &s) {
+  static int next[2];
+  int &index = next[&s == &contest().engine ? 0 : 1];
+  double seconds = s.seconds[(size_t)index % s.seconds.size()];
+  index++;
+  for (auto _ : state) state.SetIterationTime(seconds);
+  if (s.failed) state.SkipWithError("expansion failed");
+  state.SetBytesProcessed((int64_t)s.bytes);
+  state.counters["ms"] = seconds * 1e3;
+  state.counters["MB/s"] = (double)s.bytes / 1e6 / seconds;
+}
+
+void BM_engine(benchmark::State &state) { report(state, contest().engine); }
+void BM_cabextract(benchmark::State &state) { report(state, contest().cabextract); }
 
 }  // namespace
 
-BENCHMARK(BM_engine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_cabextract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_engine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(rounds);
+BENCHMARK(BM_cabextract)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(rounds);
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(work_dir(), ec);
+  if (!contest_ran) return 0;
+  // Median and spread of both, side by side, for whoever reads the console.
+  for (const auto &[name, s] : {std::pair<const char *, const Samples *>{"engine", &contest().engine},
+                                {"cabextract", &contest().cabextract}}) {
+    std::vector<double> v = s->seconds;
+    std::sort(v.begin(), v.end());
+    double median = (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+    std::printf("cab_bench: %-10s median %.1f ms, spread %.1f-%.1f ms over %zu runs\n", name, median * 1e3,
+                v.front() * 1e3, v.back() * 1e3, v.size());
+  }
+  return 0;
+}

@@ -5,39 +5,13 @@
 #include <cstring>
 #include <turbojpeg.h>
 
-// A Huffman-coded scan spends at least one bit on every 8 x 8 block of every component, and no
-// component's block covers more than 256 pixels (sampling factors stop at 4). A clean file therefore
-// holds at least one byte per 2048 pixels; a header claiming more than that is lying, and is turned
-// away before the picture's block is allocated. Arithmetic coding has no such floor.
+// A Huffman-coded scan spends at least one bit on every 8 x 8 block of the fullest component, so a
+// complete file holds at least one byte per 512 pixels; a flat progressive picture comes closest. A
+// header claiming more than four times that is lying, and is turned away before any picture block is
+// allocated. Arithmetic coding has no such floor (a blank picture may take almost nothing), but no
+// photograph comes near it, so the same bound holds for every coding and colour space: a decode never
+// allocates more than about 16 kB per byte of file (colour, ink and the decoder's coefficients).
 static const int64_t JPEG_PIXELS_PER_BYTE = 2048;
-
-// The frame marker (SOF0..SOF15 without DHT, JPG and DAC) found by walking the segments from SOI,
-// or 0 when the walk cannot tell; the decoder itself is the judge then.
-static int jpeg_frame_marker(const uint8_t *data, size_t size) {
-  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return 0;
-  size_t pos = 2;
-  while (pos + 4 <= size) {
-    if (data[pos] != 0xFF) return 0;
-    int marker = data[pos + 1];
-    if (marker == 0xFF) {  // fill byte before a marker
-      ++pos;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
-      pos += 2;
-      continue;
-    }
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-      return marker;
-    if (marker == 0xDA || marker == 0xD9) return 0;
-    size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
-    if (length < 2) return 0;
-    pos += 2 + length;
-  }
-  return 0;
-}
-
-static int jpeg_is_arithmetic(int marker) { return marker >= 0xC9 && marker != 0xCC; }
 
 // Warnings are tolerated (many cameras write stray bytes before a marker) except the ones that say
 // the data ran out: a truncated file would otherwise come back padded with grey.
@@ -72,9 +46,7 @@ img_view *pix_decode_jpeg(const uint8_t *data, size_t size) {
     tjDestroy(handle);
     return nullptr;
   }
-  int marker = jpeg_frame_marker(data, size);
-  if (marker && !jpeg_is_arithmetic(marker) &&
-      int64_t(width) * height > JPEG_PIXELS_PER_BYTE * int64_t(size)) {
+  if (int64_t(width) * height > JPEG_PIXELS_PER_BYTE * int64_t(size)) {
     tjDestroy(handle);
     return nullptr;
   }

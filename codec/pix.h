@@ -22,8 +22,8 @@ int pix_size_ok(int64_t width, int64_t height);
 
 // Whole-file read into a new block (free with std::free); null when missing, empty or too large.
 uint8_t *pix_read_file(const char *path, size_t *size);
-// Writes the bytes through a temporary file beside the target, so a failed write leaves an
-// existing target untouched. 1 on success.
+// Writes the bytes through a temporary file of a unique name beside the target, so a failed write
+// leaves an existing target untouched. 1 on success.
 int pix_write_file(const char *path, const void *data, size_t size);
 
 // Decoders over bytes in memory; each returns a new record or null for anything malformed.

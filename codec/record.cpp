@@ -1,10 +1,13 @@
 // Picture records, file reads and writes, and row access shared by the codec's encoders.
 #include "codec/pix.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>   // fchmod, stat: the saved file's mode
+#include <unistd.h>     // mkstemp, write, close: the temporary file beside the target
 
 // Small pictures: the pixels start at the first 16-byte boundary after the header. Large ones start
 // one page into the block, at the same offset within a page as the block itself: TurboJPEG's row
@@ -61,13 +64,38 @@ uint8_t *pix_read_file(const char *path, size_t *size) {
   return data;
 }
 
+// The mode a file created now would get: 0666 less the process's umask, which only /proc tells without
+// changing it (other threads may be creating files meanwhile).
+static mode_t pix_new_file_mode() {
+  mode_t mask = 022;
+  if (FILE *status = std::fopen("/proc/self/status", "r")) {
+    char line[128];
+    unsigned value;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "Umask: %o", &value) == 1) mask = mode_t(value);
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
 int pix_write_file(const char *path, const void *data, size_t size) {
   if (!path || !*path || !data) return 0;
-  std::string temp = std::string(path) + ".pixolan-part";
-  FILE *file = std::fopen(temp.c_str(), "wb");
-  if (!file) return 0;
-  bool ok = std::fwrite(data, 1, size, file) == size;
-  ok = (std::fclose(file) == 0) && ok;
+  // A name of its own beside the target: two saves to one folder never share a temporary file, and
+  // nothing already there under some fixed name (a link, a folder) is written through or in the way.
+  std::string temp = std::string(path) + ".pixolan-XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return 0;
+  // An existing target keeps its mode; a new one gets the usual mode rather than mkstemp's 0600.
+  struct stat target;
+  bool ok = fchmod(fd, ::stat(path, &target) == 0 ? target.st_mode & 07777 : pix_new_file_mode()) == 0;
+  const char *bytes = static_cast<const char *>(data);
+  for (size_t done = 0; ok && done < size;) {
+    ssize_t put = ::write(fd, bytes + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    ok = put > 0;
+    if (ok) done += size_t(put);
+  }
+  ok = ::close(fd) == 0 && ok;
   if (ok) ok = std::rename(temp.c_str(), path) == 0;
   if (!ok) std::remove(temp.c_str());
   return ok ? 1 : 0;

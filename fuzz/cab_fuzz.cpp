@@ -1,4 +1,5 @@
-// Fuzz target: the cabinet engine over an in-memory cabinet, every file written to a discarding sink.
+// Fuzz target: the cabinet engine over an in-memory cabinet, every file with a plain name written to a
+// discarding sink.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,9 +56,10 @@ long f_seek(int h, long offset, int origin) {
   return positions[h] = base + offset;
 }
 
-long f_notify(int kind, cab_notification *) {
+// Names go through the launcher's own check: an unsafe one ends the copy as it does there.
+long f_notify(int kind, cab_notification *note) {
   switch (kind) {
-  case CAB_NOTIFY_COPY_FILE: return SINK;
+  case CAB_NOTIFY_COPY_FILE: return cab_name_is_plain(note->text1) ? SINK : -1;
   case CAB_NOTIFY_CLOSE_FILE: return 1;
   default: return 0;
   }

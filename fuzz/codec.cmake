@@ -9,4 +9,9 @@ if(TARGET pixolan_core)
       COMMAND codec_seeds ${CMAKE_BINARY_DIR}/corpus
       COMMENT "Seeding the corpus of fuzz_codec_${kind}")
   endforeach()
+  # Tiny files claiming huge pictures (tools/jpeggen), so the size checks are where fuzzing starts.
+  add_custom_command(TARGET codec_jpeg POST_BUILD
+    COMMAND jpeggen ${CMAKE_BINARY_DIR}/corpus/fuzz_codec_jpeg
+    COMMENT "Adding the hostile JPEG files to the corpus of fuzz_codec_jpeg")
+  add_dependencies(codec_jpeg jpeggen)
 endif()

@@ -2,6 +2,7 @@
 // libmspack's cabinet structures and its MSZIP, Quantum and LZX decoders.
 #include "launcher/cab.h"
 
+#include <algorithm>   // sort: file ranges in folder order
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,6 +37,8 @@ enum {
   FOLDER_PREV_AND_NEXT = 0xFFFF,
   PATH_MAX_LEN = 1024,
   SET_MAX = 64,                    // cabinets one copy follows through a set
+  BLOCK_HEADER_SIZE = 8,
+  BLOCK_MAX = 32768,               // uncompressed bytes of every data block of a folder but its last
 };
 
 // One entry of the cabinet's file table as stored.
@@ -48,17 +51,21 @@ struct cab_entry {
   uint16_t attributes;
   uint32_t name_at;                // offset of the terminated name in the name pool
   struct mscabd_file *decoded;     // the decoder's view of the same entry, or null when it has none
+  bool name_too_long;              // its name runs past CAB_NAME_MAX: the copy ends there (error 4)
 };
 
 // The parsed structures of the cabinet being copied; blocks come from the caller's allocator.
 struct cab_table {
   uint8_t header[HDR_SIZE];
   uint16_t folder_count;
-  uint16_t file_count;
+  uint16_t file_count;             // entries read: up to and including one whose name is too long
+  uint16_t listed_files;           // entries the decoder is shown: those before such a name
   uint16_t set_id;
   uint16_t position;
   uint8_t reserve[4];              // header reserve size (16-bit), folder and data block reserve sizes
   uint16_t *compression;           // per folder
+  uint32_t *data_offset;           // per folder: its first data block
+  uint16_t *block_count;           // per folder
   cab_entry *entries;
   char *names;
   uint32_t names_used;
@@ -84,6 +91,7 @@ struct cab_context {
   const char *output_name;         // the name under which libmspack opens the current output file
   int output_handle;
   bool output_failed;
+  struct cab_session *session;     // the copy at work, while there is one
 };
 
 // A file libmspack holds open: a callback handle, or the output handle the notification callback gave.
@@ -91,7 +99,10 @@ struct cab_stream {
   cab_context *context;
   int handle;
   bool is_output;
+  int listed_files;                // for a cabinet cut short at a name too long: the file count it shows
 };
+
+static int listed_files_of(cab_context *c, const char *name);
 
 // ---- Memory through the caller's allocator. libmspack frees without naming its system, so every block
 // carries the context that allocated it.
@@ -122,6 +133,7 @@ static mspack_file *sys_open(mspack_system *sys, const char *name, int mode) {
   if (!s) return nullptr;
   s->context = c;
   s->is_output = false;
+  s->listed_files = listed_files_of(c, name);
   if (mode == MSPACK_SYS_OPEN_WRITE && name == c->output_name) {
     s->handle = c->output_handle;
     s->is_output = true;
@@ -146,8 +158,14 @@ static void sys_close(mspack_file *file) {
 static int sys_read(mspack_file *file, void *buffer, int bytes) {
   cab_stream *s = (cab_stream *)file;
   if (!s || bytes < 0) return -1;
+  long at = s->listed_files < 0 ? 0 : s->context->seek(s->handle, 0, CAB_SEEK_CUR);
   long got = s->context->read(s->handle, buffer, (uint32_t)bytes);
-  return got < 0 || got > bytes ? -1 : (int)got;
+  if (got < 0 || got > bytes) return -1;
+  // The decoder would refuse the whole cabinet for one name that is too long; it is shown the files
+  // before that name, so that they are expanded and the copy ends at it as at any other failure.
+  for (long k = HDR_FILES; s->listed_files >= 0 && at >= 0 && k < HDR_FILES + 2; k++)
+    if (k >= at && k < at + got) ((uint8_t *)buffer)[k - at] = (uint8_t)(s->listed_files >> (8 * (k - HDR_FILES)));
+  return (int)got;
 }
 
 static int sys_write(mspack_file *file, void *buffer, int bytes) {
@@ -290,14 +308,18 @@ bool cab_is_cabinet(cab_context *c, int handle, cab_info *info) {
 }
 
 // Reads a terminated name of at most CAB_NAME_MAX bytes (terminator included) at the current position
-// and leaves the position behind its terminator; false when it is cut off or too long.
-static bool read_name(cab_context *c, int handle, char out[CAB_NAME_MAX]) {
+// and leaves the position behind its terminator; false when it is cut off or too long (then `too_long`,
+// when given, tells which).
+static bool read_name(cab_context *c, int handle, char out[CAB_NAME_MAX], bool *too_long = nullptr) {
   long at = c->seek(handle, 0, CAB_SEEK_CUR);
   if (at < 0) return false;
   long got = c->read(handle, out, CAB_NAME_MAX);
   if (got <= 0) return false;
   const char *end = (const char *)std::memchr(out, 0, (size_t)got);
-  if (!end) return false;
+  if (!end) {
+    if (too_long) *too_long = got == CAB_NAME_MAX;
+    return false;
+  }
   return c->seek(handle, at + (long)(end - out) + 1, CAB_SEEK_SET) >= 0;
 }
 
@@ -307,9 +329,13 @@ static bool skip(cab_context *c, int handle, long bytes) {
 
 static void free_table(cab_table *t) {
   ctx_free(t->compression);
+  ctx_free(t->data_offset);
+  ctx_free(t->block_count);
   ctx_free(t->entries);
   ctx_free(t->names);
   t->compression = nullptr;
+  t->data_offset = nullptr;
+  t->block_count = nullptr;
   t->entries = nullptr;
   t->names = nullptr;
 }
@@ -356,21 +382,34 @@ static int read_table(cab_context *c, int handle, cab_table *t, int *version) {
     if (!read_name(c, handle, t->next_name) || !read_name(c, handle, t->next_disk)) return CAB_ERR_CORRUPT;
   }
   t->compression = (uint16_t *)ctx_alloc(c, sizeof(uint16_t) * (t->folder_count + 1u));
+  t->data_offset = (uint32_t *)ctx_alloc(c, sizeof(uint32_t) * (t->folder_count + 1u));
+  t->block_count = (uint16_t *)ctx_alloc(c, sizeof(uint16_t) * (t->folder_count + 1u));
   t->entries = (cab_entry *)ctx_alloc(c, sizeof(cab_entry) * (t->file_count + 1u));
-  if (!t->compression || !t->entries) return CAB_ERR_NO_MEMORY;
+  if (!t->compression || !t->data_offset || !t->block_count || !t->entries) return CAB_ERR_NO_MEMORY;
   for (unsigned i = 0; i < t->folder_count; i++) {
     uint8_t folder[FOLDER_SIZE];
     if (c->read(handle, folder, FOLDER_SIZE) != FOLDER_SIZE) return CAB_ERR_CORRUPT;
+    t->data_offset[i] = get32(folder);
+    t->block_count[i] = get16(folder + 4);
     t->compression[i] = get16(folder + 6);
     if (!skip(c, handle, folder_reserve)) return CAB_ERR_CORRUPT;
   }
   if (c->seek(handle, (long)get32(t->header + HDR_FILES_OFFSET), CAB_SEEK_SET) < 0) return CAB_ERR_CORRUPT;
+  t->listed_files = t->file_count;
   for (unsigned i = 0; i < t->file_count; i++) {
     uint8_t file[FILE_SIZE];
     char name[CAB_NAME_MAX];
+    bool too_long = false;
     if (c->read(handle, file, FILE_SIZE) != FILE_SIZE) return CAB_ERR_CORRUPT;
-    if (!read_name(c, handle, name)) return CAB_ERR_CORRUPT;
+    if (!read_name(c, handle, name, &too_long)) {
+      if (!too_long) return CAB_ERR_CORRUPT;
+      // The entries behind it cannot be found: the table ends with this one, which ends the copy.
+      name[0] = 0;
+      t->listed_files = (uint16_t)i;
+      t->file_count = (uint16_t)(i + 1);
+    }
     cab_entry *e = &t->entries[i];
+    e->name_too_long = too_long;
     e->size = get32(file);
     e->offset = get32(file + 4);
     e->folder = get16(file + 8);
@@ -379,6 +418,80 @@ static int read_table(cab_context *c, int handle, cab_table *t, int *version) {
     e->attributes = get16(file + 14);
     e->decoded = nullptr;
     if (!add_name(c, t, name, &e->name_at)) return CAB_ERR_NO_MEMORY;
+  }
+  return 0;
+}
+
+// The folder a file entry's bytes come from: a file continued from or into a neighbour cabinet belongs to
+// the folder that spans the two. -1 for an entry that names no folder.
+static int folder_of(const cab_table *t, const cab_entry *e) {
+  if (e->folder < t->folder_count) return e->folder;
+  if (t->folder_count == 0) return -1;
+  if (e->folder == FOLDER_TO_NEXT) return t->folder_count - 1;
+  if (e->folder == FOLDER_FROM_PREV || e->folder == FOLDER_PREV_AND_NEXT) return 0;
+  return -1;
+}
+
+// Files of one folder in the order of their bytes, for the range checks below.
+static bool by_offset(const cab_entry *a, const cab_entry *b) { return a->offset < b->offset; }
+
+// Cabinets arrive by mail, so what a copy would write is bounded before anything is written: the files of
+// a folder may not share bytes (a few kB of data could otherwise be written out again and again), and the
+// bytes to expand, gaps between files included, may not pass CAB_EXPANDED_MAX over the whole copy.
+// 0 or the error code; `expanded` carries the running total of the copy.
+static int check_ranges(cab_context *c, const cab_table *t, uint64_t *expanded) {
+  const cab_entry **order = (const cab_entry **)ctx_alloc(c, sizeof(cab_entry *) * (t->file_count + 1u));
+  if (!order) return CAB_ERR_NO_MEMORY;
+  int code = 0;
+  for (int folder = 0; folder < t->folder_count && !code; folder++) {
+    unsigned n = 0;
+    for (unsigned i = 0; i < t->file_count; i++)
+      if (folder_of(t, &t->entries[i]) == folder) order[n++] = &t->entries[i];
+    std::sort(order, order + n, by_offset);
+    uint64_t end = 0;
+    for (unsigned i = 0; i < n && !code; i++) {
+      if (order[i]->offset < end) code = CAB_ERR_CORRUPT;
+      end = std::max(end, (uint64_t)order[i]->offset + order[i]->size);
+    }
+    *expanded += end;
+    if (*expanded > CAB_EXPANDED_MAX) code = CAB_ERR_CORRUPT;
+  }
+  ctx_free((void *)order);
+  return code;
+}
+
+// A data block expands to at most BLOCK_MAX bytes, a stored block holds as many bytes as it expands to,
+// and the folder's last file ends where its last block does. The decoders would believe a header that
+// says otherwise without a word, so it is a decompression failure. Folders that span into a neighbour
+// cabinet carry split blocks and are left to the decoders.
+static int check_blocks(cab_context *c, int handle, const cab_table *t) {
+  uint16_t flags = get16(t->header + HDR_FLAGS);
+  unsigned block_reserve = t->reserve[3];
+  for (unsigned folder = 0; folder < t->folder_count; folder++) {
+    if ((folder == 0 && (flags & FLAG_PREV)) || (folder + 1 == t->folder_count && (flags & FLAG_NEXT))) continue;
+    uint64_t last_end = 0;
+    bool has_files = false;
+    for (unsigned i = 0; i < t->file_count; i++)
+      if (folder_of(t, &t->entries[i]) == (int)folder) {
+        has_files = true;
+        last_end = std::max(last_end, (uint64_t)t->entries[i].offset + t->entries[i].size);
+      }
+    if (!has_files) continue;
+    bool whole_table = t->listed_files == t->file_count;
+    bool stored = (t->compression[folder] & 0x0F) == MSCAB_COMP_NONE;
+    uint64_t expanded = 0;
+    long at = (long)t->data_offset[folder];
+    for (unsigned b = 0; b < t->block_count[folder]; b++) {
+      uint8_t header[BLOCK_HEADER_SIZE];
+      if (c->seek(handle, at, CAB_SEEK_SET) < 0 || c->read(handle, header, BLOCK_HEADER_SIZE) != BLOCK_HEADER_SIZE)
+        return CAB_ERR_CORRUPT;
+      unsigned packed = get16(header + 4), size = get16(header + 6);
+      if ((stored && packed != size) || size > BLOCK_MAX) return CAB_ERR_DECOMPRESS;
+      expanded += size;
+      at += BLOCK_HEADER_SIZE + (long)block_reserve + (long)packed;
+    }
+    // A table cut short at a name too long may lack the folder's last files.
+    if (whole_table ? expanded != last_end : expanded < last_end) return CAB_ERR_DECOMPRESS;
   }
   return 0;
 }
@@ -393,7 +506,18 @@ struct cab_session {
   char folder[CAB_NAME_MAX];       // cabinet folder, which the next-cabinet notification may change
   cab_notify_fn notify;
   void *user;
+  uint64_t expanded;               // bytes the cabinets read so far may expand to
 };
+
+// The file count the decoder is shown for a cabinet it opens by `name` (the path of one of the copy's
+// tables), or -1 to show it as stored.
+static int listed_files_of(cab_context *c, const char *name) {
+  for (int k = 0; c->session && k < c->session->count; k++) {
+    const cab_table *t = c->session->tables[k];
+    if (name == t->path) return t->listed_files == t->file_count ? -1 : t->listed_files;
+  }
+  return -1;
+}
 
 // Pairs our file tables with libmspack's list of the whole set, which leaves out entries it cannot
 // place in a folder and may drop the second halves of split files.
@@ -404,6 +528,7 @@ static void pair_entries(cab_session *s) {
     for (unsigned i = 0; i < t->file_count; i++) {
       cab_entry *e = &t->entries[i];
       e->decoded = nullptr;
+      if (e->name_too_long) continue;
       bool placeable = e->folder < t->folder_count || e->folder >= FOLDER_FROM_PREV;
       if (!placeable || !f) continue;
       if (f->length == e->size && std::strcmp(f->filename, t->names + e->name_at) == 0) {
@@ -439,6 +564,8 @@ static bool load_cabinet(cab_session *s, const char *path, cab_table **out, msca
   std::snprintf(t->path, sizeof t->path, "%s", path);
   int version = 0;
   int code = read_table(c, handle, t, &version);
+  if (!code) code = check_ranges(c, t, &s->expanded);
+  if (!code) code = check_blocks(c, handle, t);
   c->close(handle);
   s->tables[s->count++] = t;   // freed with the session from here on
   if (code) return fail(c, code, code == CAB_ERR_UNKNOWN_VERSION ? version : 0);
@@ -513,6 +640,7 @@ static bool copy_entry(cab_session *s, int k, unsigned index) {
   cab_table *t = s->tables[k];
   cab_entry *e = &t->entries[index];
   cab_notification note;
+  if (e->name_too_long) return fail(c, CAB_ERR_CORRUPT);
   describe(&note, s, t, e);
   if (e->folder == FOLDER_FROM_PREV || e->folder == FOLDER_PREV_AND_NEXT) {
     // The part in an earlier cabinet: written (or not) from there; on its own it is only reported.
@@ -601,8 +729,10 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
       (size_t)std::snprintf(path, sizeof path, "%s%s", cabinet_folder, cabinet_name) >= sizeof path)
     return fail(c, CAB_ERR_CABINET_NOT_FOUND);
   cab_table *first = nullptr;
+  c->session = &s;
   if (!load_cabinet(&s, path, &first, &s.head)) {
     end_session(&s);
+    c->session = nullptr;
     return false;
   }
   s.tail = s.head;
@@ -611,5 +741,6 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
   // A cabinet joined while its predecessor is copied is gone through next.
   for (int k = 0; ok && k < s.count; k++) ok = copy_table(&s, k);
   end_session(&s);
+  c->session = nullptr;
   return ok;
 }

@@ -99,6 +99,9 @@ enum {
   CAB_ATTR_MASK = 0x27,        // the attributes the launcher honours
   CAB_CPU_X86 = 1,             // processor family the launcher passes
   CAB_NAME_MAX = 256,          // stored names and neighbour names, terminator included
+  // Bytes one copy may expand to, over all cabinets it joins (game cabinets hold a few MB); a cabinet
+  // that claims more, or whose files share bytes, is refused as corrupt before anything is written.
+  CAB_EXPANDED_MAX = 1 << 30,
 };
 
 struct cab_context;
@@ -111,6 +114,9 @@ cab_context *cab_create(cab_alloc_fn alloc, cab_free_fn release, cab_open_fn ope
 // a version other than 1.3 sets error 3 with the version found.
 bool cab_is_cabinet(cab_context *context, int handle, cab_info *info);
 // Processes every file of cabinet_folder + cabinet_name in order; true when the whole cabinet was done.
+// Before anything is written it refuses (error 4) folders whose files share bytes and copies that would
+// expand past CAB_EXPANDED_MAX, and (error 7) block headers whose sizes the data cannot have. A stored
+// name past CAB_NAME_MAX ends the copy at that file with error 4; the files before it are processed.
 // A file that goes on in the next cabinet of a set asks for it (notification 4); unless the answer is -1
 // the engine joins the cabinet the current one names (in the folder of text3) and carries on there.
 bool cab_copy(cab_context *context, const char *cabinet_name, const char *cabinet_folder, int flags,
@@ -118,6 +124,11 @@ bool cab_copy(cab_context *context, const char *cabinet_name, const char *cabine
 bool cab_destroy(cab_context *context);
 
 // The launcher's client: expands every file of the cabinet into dest_folder with its attributes and times.
-// Names that are not plain file names (a folder part, ".", "..") end the copy with error 11 and never
-// create anything. True on full success. `error` may be null.
+// Names that are not plain file names (see below) end the copy with error 11 and never create anything;
+// a name the destination cannot take as a new file of its own (a folder or a symbolic link stands there,
+// the file system refuses it) ends the copy with error 8. A file whose expansion fails is removed; files
+// completed before it stay. True on full success. `error` may be null.
 bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error = nullptr);
+// A name the client writes: not empty, not "." or "..", no folder part and no control character
+// (0x00-0x1F, 0x7F).
+bool cab_name_is_plain(const char *name);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>   // what stands at a destination name before it is replaced
+#include <system_error>
 
 #include "platform/filemeta.h"
 #include "shared/package.h"
@@ -13,6 +15,11 @@ enum { EXTRACT_PATH_MAX = 4096 };
 
 // The folder the current copy writes into; set by cab_extract_all before it starts the copy.
 static const char *extract_dest = "";
+// The file being written (empty between files): a copy that fails while it is open removes it, so a
+// truncated program is never left behind to be started.
+static char extract_current[EXTRACT_PATH_MAX];
+// A destination name that could not be created: the copy ends there with error 8, not as an abort.
+static bool extract_create_failed;
 
 static void *rt_alloc(uint32_t size) { return std::malloc(size ? size : 1); }
 static void rt_free(void *block) { std::free(block); }
@@ -43,15 +50,35 @@ static bool join_path(char *out, size_t cap, const char *folder, const char *nam
   return (size_t)std::snprintf(out, cap, "%s%s%s", folder, sep, name) < cap;
 }
 
+bool cab_name_is_plain(const char *name) {
+  if (!name) return false;
+  for (const char *p = name; *p; p++)
+    if ((unsigned char)*p < 0x20 || *p == 0x7F) return false;
+  return package_name_is_plain(name);
+}
+
 // The destination path of a cabinet file. Cabinets arrive by mail: a name with a folder part, "." or
-// ".." could reach outside the game folder, so only plain names are written (the game cabinets hold
-// nothing else); the copy then ends as it does for any name that cannot be created.
+// "..", or with control characters, could reach outside the game folder or mislead whoever lists it,
+// so only plain names are written (the game cabinets hold nothing else).
 static bool dest_path(char *out, size_t cap, const char *cab_name) {
   char name[CAB_NAME_MAX];
   if ((size_t)std::snprintf(name, sizeof name, "%s", cab_name) >= sizeof name) return false;
   for (char *p = name; *p; p++)
     if (*p == '\\') *p = '/';
-  return package_name_is_plain(name) && join_path(out, cap, extract_dest, name);
+  return cab_name_is_plain(name) && join_path(out, cap, extract_dest, name);
+}
+
+// Creates the output file as a new file of its own: a regular file of that name is removed first (so a
+// hard link to it elsewhere keeps its bytes), anything else there (a symbolic link, a folder) is left
+// alone and the file cannot be created. The exclusive create never follows a link put there meanwhile.
+static int create_output(const char *path) {
+  std::error_code ec;
+  std::filesystem::file_status there = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::exists(there)) {
+    if (!std::filesystem::is_regular_file(there) || !std::filesystem::remove(path, ec)) return -1;
+  }
+  return rt_open(path, CAB_O_WRONLY | CAB_O_CREAT | CAB_O_EXCL | CAB_O_BINARY | CAB_O_SEQUENTIAL,
+                 CAB_S_IREAD | CAB_S_IWRITE);
 }
 
 static long extract_notify(int kind, cab_notification *note) {
@@ -59,22 +86,24 @@ static long extract_notify(int kind, cab_notification *note) {
   switch (kind) {
   case CAB_NOTIFY_COPY_FILE: {
     if (!dest_path(path, sizeof path, note->text1)) return -1;
-    // Truncating (unlike an open that keeps old bytes) so that a file written over a longer one of the
-    // same name does not keep that file's tail.
-    int handle = rt_open(path, CAB_O_WRONLY | CAB_O_CREAT | CAB_O_TRUNC | CAB_O_BINARY | CAB_O_SEQUENTIAL,
-                         CAB_S_IREAD | CAB_S_IWRITE);
-    return handle < 0 ? -1 : handle;
+    int handle = create_output(path);
+    if (handle < 0) {
+      extract_create_failed = true;
+      return -1;
+    }
+    std::snprintf(extract_current, sizeof extract_current, "%s", path);
+    return handle;
   }
   case CAB_NOTIFY_CLOSE_FILE: {
+    // Time and mode go through the handle of the file this copy created (a name can be swapped
+    // meanwhile; the open file cannot): the time as the last step after the data, then read-only, of
+    // the honoured attributes (mask 0x27) the only one with a meaning here.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", note->handle);
+    filemeta_set_dos_time(note->handle, note->date, note->time);
+    filemeta_set_readonly(self, (note->attributes & CAB_ATTR_MASK & CAB_ATTR_READONLY) != 0);
     rt_close(note->handle);
-    if (!dest_path(path, sizeof path, note->text1)) return 1;
-    int handle = filemeta_open(path, FILEMETA_RDWR);
-    if (handle >= 0) {
-      filemeta_set_dos_time(handle, note->date, note->time);
-      filemeta_close(handle);
-    }
-    // Of the honoured attributes (mask 0x27) only read-only has a meaning here.
-    filemeta_set_readonly(path, (note->attributes & CAB_ATTR_MASK & CAB_ATTR_READONLY) != 0);
+    extract_current[0] = 0;
     return 1;
   }
   case CAB_NOTIFY_NEXT_CABINET:
@@ -123,7 +152,12 @@ bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_erro
   folder[folder_len] = 0;
 
   extract_dest = dest_folder;
+  extract_current[0] = 0;
+  extract_create_failed = false;
   bool copied = cab_copy(c, cabinet_path + folder_len, folder, 0, extract_notify, nullptr, nullptr);
+  if (!copied && extract_current[0]) std::remove(extract_current);   // the engine has closed it
+  if (!copied && extract_create_failed) local.code = CAB_ERR_TARGET_FILE;
+  extract_current[0] = 0;
   extract_dest = "";
   bool destroyed = cab_destroy(c);
   if (error) *error = local;

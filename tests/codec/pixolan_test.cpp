@@ -1,5 +1,6 @@
 // The codec library "Pixolan.dll" through its five exports: JPEG, BMP and PNG, good files and bad ones.
 #include <dlfcn.h>
+#include <sys/stat.h>   // umask: the mode a saved file should get
 #include <gtest/gtest.h>
 #include <png.h>
 #include <turbojpeg.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -260,6 +262,34 @@ TEST_F(PixolanTest, SavesRefuseRecordsTheyCannotRead) {
   EXPECT_EQ(f, nullptr) << "a refused save leaves no file";
   if (f) std::fclose(f);
   pix().free_image(nullptr);
+}
+
+// Saves go through a temporary file of their own: whatever stands beside the target under some name
+// (a folder, a link to another file) is neither in the way nor written through.
+TEST_F(PixolanTest, SavesUseATemporaryNameOfTheirOwn) {
+  namespace fs = std::filesystem;
+  Bytes pixels = synthetic(8, 8, 3), storage;
+  img_view v = caller_record(storage, pixels, 8, 8, IMG_24BIT, 8 * 3);
+  fs::path folder = fs::current_path() / "saves";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "out.bmp.pixolan-part");
+  write_file((folder / "victim").string(), Bytes{'k', 'e', 'e', 'p'});
+  fs::create_symlink(folder / "victim", folder / "out.jpg.pixolan-part");
+
+  EXPECT_NE(pix().save_bmp(&v, (folder / "out.bmp").c_str()) & 0xFF, 0);
+  EXPECT_NE(pix().save_jpg(&v, (folder / "out.jpg").c_str(), 80) & 0xFF, 0);
+  EXPECT_EQ(read_file((folder / "victim").string()), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "out.jpg")));
+  img_view *back = pix().load_image((folder / "out.bmp").c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 8);
+  pix().free_image(back);
+  // Nothing else is left in the folder, and a new file gets the usual mode, not a private one.
+  size_t entries = size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  EXPECT_EQ(entries, 5u);   // the two planted names, the victim and the two saves
+  mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(unsigned(fs::status(folder / "out.bmp").permissions() & fs::perms::all), 0666u & ~unsigned(mask));
 }
 
 TEST_F(PixolanTest, Bmp24RoundTripIsExact) {
@@ -586,6 +616,13 @@ TEST_F(PixolanTest, MalformedFilesGiveNull) {
   Bytes bad_crc = png;
   bad_crc[40] ^= 0x55;   // inside the first IDAT
   cases.push_back({"png with a damaged chunk", bad_crc});
+  // Tiny arithmetic-coded files (YCbCr and CMYK) claiming 16000 x 16000, from tools/jpeggen.
+  size_t hostile = 0;
+  for (const auto &e : std::filesystem::directory_iterator(PIX_HOSTILE_DIR)) {
+    cases.push_back({e.path().filename().string(), read_file(e.path().string())});
+    hostile++;
+  }
+  EXPECT_EQ(hostile, 2u) << "build the pixolan_hostile_jpegs target";
   cases.push_back({"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}});
   cases.push_back({"zeros", Bytes(4096, 0)});
 

@@ -499,4 +499,212 @@ TEST_F(CabTest, HeaderTest) {
   EXPECT_EQ(err.code, CAB_ERR_NO_MEMORY);
 }
 
+// ---- Hostile cabinets: what arrives by mail must not leave damage behind.
+
+uint16_t le16(const std::string &b, size_t at) { return (uint16_t)((uint8_t)b[at] | (uint8_t)b[at + 1] << 8); }
+void put16(std::string &b, size_t at, uint32_t v) {
+  b[at] = (char)(v & 0xFF);
+  b[at + 1] = (char)(v >> 8 & 0xFF);
+}
+void put32(std::string &b, size_t at, uint32_t v) {
+  put16(b, at, v & 0xFFFF);
+  put16(b, at + 2, v >> 16);
+}
+
+// A gcab cabinet (one folder, no reserve) of a small "first.txt" and a "second.txt" of three data blocks,
+// with the offsets a test patches.
+struct TestCab {
+  std::string bytes;
+  std::vector<size_t> entries;   // file entry offsets
+  std::vector<size_t> blocks;    // data block header offsets
+  std::string first, second;     // the files' contents
+};
+
+TestCab make_test_cab(const fs::path &dir, bool mszip) {
+  TestCab t;
+  t.first = "the first file, complete before anything goes wrong\n";
+  // Letters at random: MSZIP packs a block to about 20 kB, so the decoder's 32 kB of read-ahead ends
+  // in the second block while the first file is expanded.
+  uint32_t state = 7;
+  while (t.second.size() < 90000) {
+    state = state * 1103515245u + 12345u;
+    t.second += (char)('a' + (state >> 16) % 26);
+  }
+  fs::create_directories(dir / "src");
+  write_all(dir / "src" / "first.txt", t.first);
+  write_all(dir / "src" / "second.txt", t.second);
+  gcab(dir / "t.cab", {dir / "src" / "first.txt", dir / "src" / "second.txt"}, mszip);
+  t.bytes = read_all(dir / "t.cab");
+  size_t p = le16(t.bytes, 16);
+  for (int i = 0; i < 2; i++, p = t.bytes.find('\0', p + 16) + 1) t.entries.push_back(p);
+  size_t block = le16(t.bytes, 36);
+  for (int i = 0; i < le16(t.bytes, 40); i++, block += 8 + le16(t.bytes, block + 4)) t.blocks.push_back(block);
+  EXPECT_EQ(t.blocks.size(), 3u);
+  return t;
+}
+
+struct Expanded {
+  bool ok;
+  cab_error err;
+  std::map<std::string, std::string> files;
+};
+
+Expanded expand(const fs::path &dir, const std::string &cab, const char *name = "hostile") {
+  fs::path from = dir / (std::string(name) + ".cab"), out = dir / name;
+  write_all(from, cab);
+  fs::create_directories(out);
+  cab_error err = {};
+  bool ok = cab_extract_all(from.c_str(), out.c_str(), &err);
+  return {ok, err, contents(out)};
+}
+
+TEST_F(CabTest, AFileWhoseExpansionFailsIsRemoved) {
+  for (bool mszip : {false, true}) {
+    SCOPED_TRACE(mszip ? "MSZIP" : "stored");
+    TestCab t = make_test_cab(dir / (mszip ? "z" : "s"), mszip);
+    std::string cab = t.bytes;
+    cab[t.blocks[2] + 8 + 100] ^= 0x01;   // the last block of the second file
+    Expanded got = expand(dir, cab, mszip ? "z-out" : "s-out");
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.err.code, CAB_ERR_CORRUPT);
+    EXPECT_TRUE(same_files(got.files, {{"first.txt", t.first}}));
+  }
+}
+
+TEST_F(CabTest, BombsAreRefusedBeforeAnythingIsWritten) {
+  TestCab t = make_test_cab(dir, true);
+  const uint32_t first_size = (uint32_t)t.first.size();
+  struct Case {
+    const char *what;
+    uint32_t first_size, second_offset, second_size;
+  } cases[] = {
+      {"second file over the first", first_size, 0, (uint32_t)t.second.size()},
+      {"second file inside the first", 100000, 10, 1000},
+      {"one file over the limit", first_size, first_size, (1u << 30) + 1},
+      {"two files that add up past the limit", 600u << 20, 600u << 20, 600u << 20},
+      {"a file ending past the limit", first_size, (1u << 30) - 10, 11},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cab = t.bytes;
+    put32(cab, t.entries[0], c.first_size);
+    put32(cab, t.entries[1], c.second_size);
+    put32(cab, t.entries[1] + 4, c.second_offset);
+    Expanded got = expand(dir, cab, c.what);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.err.code, CAB_ERR_CORRUPT);
+    EXPECT_TRUE(got.files.empty());
+  }
+}
+
+TEST_F(CabTest, LinksInTheDestinationAreNeverWrittenThrough) {
+  TestCab t = make_test_cab(dir / "src", false);
+  std::string cab = t.bytes;
+  cab[t.entries[0] + 14] = 0x21;   // first.txt read-only
+  write_all(dir / "victim", "keep me");
+  fs::permissions(dir / "victim", fs::perms::owner_read | fs::perms::owner_write);
+  auto victim_time = fs::last_write_time(dir / "victim") - std::chrono::hours(50);
+  fs::last_write_time(dir / "victim", victim_time);
+
+  struct Case {
+    const char *what;
+    fs::path target;   // what the link in the destination points at
+    bool hard;
+    bool ok;           // a hard link is a name of its own: replaced, never written through
+  } cases[] = {
+      {"symbolic link to a file", dir / "victim", false, false},
+      {"dangling symbolic link", dir / "created-through-link", false, false},
+      {"hard link", dir / "victim", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path out = dir / c.what;
+    fs::create_directories(out);
+    if (c.hard) fs::create_hard_link(c.target, out / "first.txt");
+    else fs::create_symlink(c.target, out / "first.txt");
+    write_all(dir / (std::string(c.what) + ".cab"), cab);
+    cab_error err = {};
+    EXPECT_EQ(cab_extract_all((dir / (std::string(c.what) + ".cab")).c_str(), out.c_str(), &err), c.ok);
+    EXPECT_EQ(err.code, c.ok ? CAB_ERR_NONE : CAB_ERR_TARGET_FILE);
+    EXPECT_EQ(read_all(dir / "victim"), "keep me");
+    EXPECT_EQ(fs::status(dir / "victim").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::last_write_time(dir / "victim"), victim_time);
+    EXPECT_FALSE(fs::exists(dir / "created-through-link"));
+    if (c.ok) {
+      EXPECT_FALSE(fs::is_symlink(out / "first.txt"));
+      EXPECT_EQ(read_all(out / "first.txt"), t.first);
+      EXPECT_EQ(read_all(out / "second.txt"), t.second);
+    } else {
+      EXPECT_TRUE(fs::is_symlink(out / "first.txt"));
+      EXPECT_FALSE(fs::exists(out / "second.txt"));   // the copy ends there
+    }
+  }
+}
+
+TEST_F(CabTest, NamesWithControlCharactersEndTheCopy) {
+  TestCab t = make_test_cab(dir / "src", false);
+  for (char bad : {'\x01', '\t', '\n', '\x1b', '\x1f', '\x7f'}) {
+    SCOPED_TRACE((int)bad);
+    std::string cab = t.bytes;
+    cab[t.entries[1] + 16 + 6] = bad;   // "second.txt" becomes "second?txt"
+    Expanded got = expand(dir, cab, ("c" + std::to_string((int)bad)).c_str());
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.err.code, CAB_ERR_USER_ABORT);
+    EXPECT_TRUE(same_files(got.files, {{"first.txt", t.first}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / ("c" + std::to_string((int)bad))), {}), 1);
+  }
+}
+
+TEST_F(CabTest, ANameTheFileSystemRefusesEndsThatFileWithAnError) {
+  TestCab t = make_test_cab(dir / "src", false);
+  fs::create_directories(dir / "out" / "second.txt");   // a folder stands where the file would go
+  cab_error err = {};
+  write_all(dir / "t.cab", t.bytes);
+  EXPECT_FALSE(cab_extract_all((dir / "t.cab").c_str(), (dir / "out").c_str(), &err));
+  EXPECT_EQ(err.code, CAB_ERR_TARGET_FILE);
+  EXPECT_TRUE(same_files(contents(dir / "out"), {{"first.txt", t.first}}));
+  EXPECT_TRUE(fs::is_directory(dir / "out" / "second.txt"));
+}
+
+// A stored name runs past its 256-byte limit: the files before it are expanded, the copy ends there.
+TEST_F(CabTest, ANameTooLongEndsTheCopyAtThatFile) {
+  TestCab t = make_test_cab(dir / "src", false);
+  for (size_t length : {256, 257, 259}) {
+    SCOPED_TRACE(length);
+    std::string cab = t.bytes;
+    size_t name_at = t.entries[1] + 16, grow = length - std::string("second.txt").size();
+    cab.insert(name_at, std::string(grow, 'n'));
+    put32(cab, 8, (uint32_t)cab.size());
+    put32(cab, 36, le16(cab, 36) + (uint32_t)grow);   // the folder's data moves on with the table
+    Expanded got = expand(dir, cab, ("long" + std::to_string(length)).c_str());
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.err.code, CAB_ERR_CORRUPT);
+    EXPECT_TRUE(same_files(got.files, {{"first.txt", t.first}}));
+  }
+}
+
+TEST_F(CabTest, BlockSizesThatDifferFromTheirHeadersFailToDecompress) {
+  for (bool mszip : {false, true}) {
+    TestCab t = make_test_cab(dir / (mszip ? "z" : "s"), mszip);
+    struct Case {
+      int block;
+      int delta;
+    } cases[] = {{0, -1}, {1, -1}, {2, -1}, {2, 1}};
+    for (const Case &c : cases) {
+      std::string what = std::string(mszip ? "MSZIP" : "stored") + " block " + std::to_string(c.block) +
+                         (c.delta < 0 ? " says less" : " says more");
+      SCOPED_TRACE(what);
+      std::string cab = t.bytes;
+      size_t at = t.blocks[c.block];
+      put32(cab, at, 0);   // no checksum, so only the size tells
+      put16(cab, at + 6, le16(cab, at + 6) + c.delta);
+      Expanded got = expand(dir, cab, what.c_str());
+      EXPECT_FALSE(got.ok);
+      EXPECT_EQ(got.err.code, CAB_ERR_DECOMPRESS);
+      EXPECT_EQ(got.files.count("second.txt"), 0u);
+    }
+  }
+}
+
 }  // namespace
