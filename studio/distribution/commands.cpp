@@ -164,15 +164,16 @@ static std::string reserve_package_path(void) {
   return std::string();
 }
 
-static void run_test_play(export_snapshot copy, std::string path, QPointer<QDialog> progress) {
+static void run_test_play(export_snapshot copy, std::string path, QPointer<QDialog> progress, QPointer<QWidget> owner) {
   export_status status;
   const bool written = export_write_package(copy, path.c_str(), &status);
   export_drop_snapshot(&copy);
   const QString failure = QString::fromStdString(export_failure_text(status, path.c_str()));
-  post_to_gui([progress, written, failure, failed = status.failure] {
+  post_to_gui([progress, owner, written, failure, failed = status.failure] {
     close_progress(progress.data());
     // A package that cannot be created says nothing; a picture or a write that failed does.
-    if (!written && failed != EXPORT_CANNOT_CREATE) distribution_show_message(nullptr, failure, DISTRIBUTION_ICON_STOP);
+    if (!written && failed != EXPORT_CANNOT_CREATE)
+      distribution_show_message(owner.data(), failure, DISTRIBUTION_ICON_STOP);
   });
   if (written) {
     // The package's path is the program; "NI" asks the launcher to install nothing.
@@ -215,7 +216,7 @@ void test_play_command(QWidget *parent) {
     play_packages.insert(path);
     plays_running++;
   }
-  QThread *worker = QThread::create(run_test_play, copy, path, QPointer<QDialog>(progress));
+  QThread *worker = QThread::create(run_test_play, copy, path, QPointer<QDialog>(progress), QPointer<QWidget>(parent));
   QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   worker->start();
 }

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -114,6 +115,7 @@ class Export : public ::testing::Test {
     std::vector<std::string> out;
     for (auto &e : fs::directory_iterator(fs::temp_directory_path()))
       if (e.path() != root) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
     return out;
   }
 
@@ -501,6 +503,24 @@ TEST_F(Export, TestPlayRunsACopyTakenAtTheStart) {
   for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "progress149" && w->isVisible());
   EXPECT_TRUE(fs::is_empty(root / "projects"));
   fs::remove(leftover);
+
+  // A picture that cannot be read: the box names it (shown by the GUI thread), and no game starts.
+  distribution_set_message_box(record_box);
+  boxes.clear();
+  fs::remove(record);
+  write_file(root / "work" / "image.jpg", "not a picture");
+  test_play_command(nullptr);
+  clock.restart();
+  while (test_play_running() > 0 && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].first.contains("\"image.jpg\" cannot be read")) << boxes[0].first.toStdString();
+  EXPECT_FALSE(fs::exists(record));
+  std::vector<std::string> expected;
+  for (const std::string &name : temp_before)
+    if (name != "ksorvgame0.exe") expected.push_back(name);
+  EXPECT_EQ(temp_entries(), expected) << "nothing is left";
+  distribution_set_message_box(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # of his own runs the exported file from a fresh home: the game window shows, closing it ends the run, the
 # project lands in the friend's projects folder and lists there, and nothing is left in the temporary
 # folder. Then the author test-plays the project: the game runs, nothing is installed, nothing is left.
-# Usage: studio_export_test.sh DRIVER DIST_DIR PICTURE MUSIC SCREENSHOT_DIR
+# Usage: studio_export_friend_test.sh DRIVER DIST_DIR PICTURE MUSIC SCREENSHOT_DIR
 set -u
 driver=$1
 dist=$2
@@ -49,7 +49,15 @@ play_game() {   # SCREENSHOT
   y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
   w=$(echo "$info" | awk '/Width:/ {print $2}')
   import -window root "$shots/$1" || fail "screenshot $1"
-  xdotool mousemove $((x + w - 25 + 8)) $((y + 7 + 8)) sleep 0.3 click 1
+  # The close button; on a loaded machine a click can come before the window takes input, so try again.
+  for _ in 1 2 3; do
+    xdotool mousemove $((x + w - 25 + 8)) $((y + 7 + 8)) sleep 0.3 click 1
+    for _ in $(seq 100); do
+      xwininfo -id "$wid" > /dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  fail "the game window did not close for $1"
 }
 
 # ---- The author: save and export --------------------------------------------------------------------------
@@ -89,7 +97,7 @@ before=$(ls "$author/projects")
 "$driver" play "$author" "$picture" "$music" "$shots/studio_export_test_play_progress.png" > "$root/play.txt" 2>&1 &
 pid=$!
 play_game studio_export_test_play_game.png
-wait_end "$pid" 30
+wait_end "$pid" 60
 [ "$rc" = 0 ] || fail "test play ended with $rc: $(cat "$root/play.txt")"
 grep -qx "play ended 0" "$root/play.txt" || fail "test play did not end: $(cat "$root/play.txt")"
 [ "$(ls "$author/projects")" = "$before" ] || fail "test play changed the projects: $(ls "$author/projects")"
