@@ -92,6 +92,8 @@ static void draw_edge(QPainter &painter, int type, QPoint start, QPoint end) {
   QPainterPath path(points[0]);
   for (int i = 1; i + 2 < count; i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
   painter.drawPath(path);
+  // The stroke leaves out an open path's last pixel; the layer lets it be set without cancelling a line.
+  painter.drawPoint(points[count - 1]);
 }
 
 // Lines are drawn opaque into a black layer over the picture's place, then the layer is XORed onto the
