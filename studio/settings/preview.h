@@ -72,8 +72,8 @@ void preview_draw_tiles(QPainter &painter, const QRect &place, int cols, int row
 // ---- The open project -------------------------------------------------------------------------------------
 // The open project's picture fitted to its place (null without a picture), kept until the picture changes.
 const QImage &preview_picture(QRect *place);
-// Drops the kept picture (the next paint fits it again). Pages need not call it: a changed picture is
-// noticed; it frees the memory when the project is cleared.
+// Drops the kept picture (the next paint fits it again). Pages need not call it: a changed or removed
+// picture is noticed at the next paint.
 void preview_forget(void);
 // The whole preview of the open project by its kind: picture, piece grid (Jigsaw Puzzle) or tiles (Tile
 // Shuffle, blank tile with show_blank), then the frame.
