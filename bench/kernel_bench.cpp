@@ -1,17 +1,18 @@
-// Idle cost of the game's main loop: the CPU time a started game uses per second while nothing changes.
+// Idle cost of the game's main loop: the CPU time a started game uses per second while nothing changes, as
+// it starts and with the picture window shown at its largest zoom over the ghost picture.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -19,89 +20,99 @@ extern char **environ;
 
 namespace {
 
-// User plus system CPU time of a process, in clock ticks.
-long cpu_ticks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  size_t close = line.rfind(')');
-  if (close == std::string::npos)
-    return -1;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; i++) {
-    if (i == 14)
-      utime = std::stol(field);
-    if (i == 15) {
-      stime = std::stol(field);
-      break;
-    }
+// Time every thread of a process has spent on a CPU, in nanoseconds (the scheduler's own account, far finer
+// than the clock ticks of /proc/<pid>/stat); -1 once the process is gone.
+double cpu_ns(pid_t pid) {
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR *dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  double total = 0;
+  while (dirent *entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+    double ns = 0;
+    if (stat >> ns) total += ns;
   }
-  return utime + stime;
+  closedir(dir);
+  return total;
 }
 
-// Starts dist/game.exe in a fresh game folder (headless unless DISPLAY is given), lets it settle,
-// then measures its CPU time over a few seconds in which the player does nothing.
-void BM_IdleGameCpu(benchmark::State &state) {
+// A game folder as the launcher leaves it, plus the settings a player left behind (empty: none).
+std::string make_game_folder(const std::string &settings) {
   char folder[] = "/tmp/kernel-bench.XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  std::string setup = std::string(folder) + "/gsetup.ini";
-  FILE *file = fopen(setup.c_str(), "w");
-  fputs("[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\n", file);
-  fclose(file);
-  // The game folder as the launcher leaves it: data pack, codec library and the picture beside the setup.
-  std::error_code error;
+  if (!mkdtemp(folder)) return "";
+  namespace fs = std::filesystem;
+  std::error_code failed;
   const std::string dist = SUITE_DIST_DIR;
-  std::filesystem::copy_file(dist + "/data.pck", std::string(folder) + "/data.pck", error);
-  if (!error) std::filesystem::copy_file(dist + "/Pixolan.dll", std::string(folder) + "/Pixolan.dll", error);
-  if (!error)
-    std::filesystem::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg",
-                               std::string(folder) + "/image.jpg", error);
-  if (error) {
-    state.SkipWithError("cannot fill the game folder");
+  for (const char *name : {"data.pck", "Pixolan.dll"})
+    if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
+  if (!failed)
+    fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", std::string(folder) + "/image.jpg",
+                  failed);
+  if (!failed && !settings.empty()) fs::create_directory(std::string(folder) + "/sfiles", failed);
+  if (failed) {
+    fs::remove_all(folder, failed);
+    return "";
+  }
+  std::ofstream(std::string(folder) + "/gsetup.ini")
+      << "[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n";
+  if (!settings.empty()) std::ofstream(std::string(folder) + "/sfiles/config.ini") << settings;
+  return folder;
+}
+
+// Starts dist/game.exe in the folder (headless unless DISPLAY is given), lets it settle past the loading
+// box, then measures its CPU time over a stretch in which the player does nothing.
+void idle_game(benchmark::State &state, const std::string &settings) {
+  const std::string folder = make_game_folder(settings);
+  if (folder.empty()) {
+    state.SkipWithError("cannot fill the game folder: are data.pck and Pixolan.dll built?");
     return;
   }
-  if (!getenv("DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-  std::string game = std::string(SUITE_DIST_DIR) + "/game.exe";
-  const double seconds = 4.0;
-  double cpu_ms_per_s = 0;
+  const std::string game = std::string(SUITE_DIST_DIR) + "/game.exe";
+  const double seconds = 6.0;
+  double cpu_ms_per_s = -1;
   for (auto _ : state) {
-    if (chdir(folder) != 0) {
-      state.SkipWithError("chdir");
-      return;
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     char *argv[] = {const_cast<char *>(game.c_str()), nullptr};
-    if (posix_spawn(&pid, game.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
       state.SkipWithError("cannot start game.exe");
-      return;
+      break;
     }
     // Start-up: the loading box stays 4 s, then the cut and the first frames.
     std::this_thread::sleep_for(std::chrono::seconds(7));
-    long before = cpu_ticks(pid);
+    double before = cpu_ns(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    long after = cpu_ticks(pid);
+    double after = cpu_ns(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     if (before < 0 || after < 0) {
       state.SkipWithError("the game ended early");
-      return;
+      break;
     }
-    cpu_ms_per_s = (after - before) * 1000.0 / sysconf(_SC_CLK_TCK) / seconds;
+    cpu_ms_per_s = (after - before) / 1e6 / seconds;
   }
   state.counters["cpu_ms_per_s"] = cpu_ms_per_s;
-  std::string cleanup = std::string("rm -rf ") + folder;
-  if (system(cleanup.c_str()) != 0)
-    state.SkipWithError("cleanup");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void BM_IdleGameCpu(benchmark::State &state) {
+  idle_game(state, "");
 }
 BENCHMARK(BM_IdleGameCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The picture window at its largest zoom, shown and open, over the ghost picture.
+void BM_IdleGameCpuZoomedGhost(benchmark::State &state) {
+  idle_game(state, "[PLAYROOM]\nGhostVisible=1\nPictureIZoom=4\n");
+}
+BENCHMARK(BM_IdleGameCpuZoomedGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

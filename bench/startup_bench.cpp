@@ -1,8 +1,11 @@
 // Start-up of the finished game: wall time from starting dist/game.exe to its first frame of a difficulty-9
 // game on the sample picture, without the loading box's minimum time (GAME_STARTUP_PROBE drops it and makes
 // the game say "first frame" on standard output). The game runs headless on a screen of 1706 x 1309, which
-// gives a play room of 1280 x 960, so the figure does not depend on the machine's display.
+// gives a play room of 1280 x 960, so the figure does not depend on the machine's display. Besides the time,
+// the game's peak resident memory up to its first frames. The sample picture is 768 x 1024; the large case
+// is the same picture stretched to 1600 x 1200.
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,13 +19,43 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 extern char **environ;
 
 namespace {
 
-// A game folder beside nothing else: the built game, pack and codec, the sample picture and a setup file.
-std::string make_game_folder() {
+// The sample picture stretched to width x height and stored as a JPEG at the path; false when it fails.
+bool write_stretched_sample(const std::string &path, int width, int height) {
+  std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", std::ios::binary);
+  std::vector<unsigned char> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tjhandle decoder = tjInitDecompress();
+  int sw = 0, sh = 0, sub = 0, space = 0;
+  bool ok = decoder && !jpeg.empty() &&
+            tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &sw, &sh, &sub, &space) == 0;
+  std::vector<unsigned char> source(ok ? (size_t)sw * sh * 3 : 0);
+  ok = ok && tjDecompress2(decoder, jpeg.data(), jpeg.size(), source.data(), sw, 0, sh, TJPF_RGB, 0) == 0;
+  if (decoder) tjDestroy(decoder);
+  if (!ok) return false;
+  std::vector<unsigned char> stretched((size_t)width * height * 3);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      for (int c = 0; c < 3; c++)
+        stretched[((size_t)y * width + x) * 3 + c] = source[((size_t)(y * sh / height) * sw + x * sw / width) * 3 + c];
+  tjhandle encoder = tjInitCompress();
+  unsigned char *out = nullptr;
+  unsigned long size = 0;
+  ok = encoder && tjCompress2(encoder, stretched.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_420, 90,
+                              0) == 0;
+  if (ok) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(out), (std::streamsize)size);
+  tjFree(out);
+  if (encoder) tjDestroy(encoder);
+  return ok;
+}
+
+// A game folder beside nothing else: the built game, pack and codec, the picture and a setup file.
+// width 0: the sample picture as it is.
+std::string make_game_folder(int width, int height) {
   char folder[] = "/tmp/startup-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
@@ -30,8 +63,11 @@ std::string make_game_folder() {
   std::error_code failed;
   for (const char *name : {"game.exe", "data.pck", "Pixolan.dll"})
     if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
-  if (!failed)
-    fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", std::string(folder) + "/image.jpg", failed);
+  const std::string picture = std::string(folder) + "/image.jpg";
+  if (!failed && width == 0)
+    fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", picture, failed);
+  if (!failed && width > 0 && !write_stretched_sample(picture, width, height))
+    failed = std::make_error_code(std::errc::io_error);
   if (failed) {
     fs::remove_all(folder, failed);
     return "";
@@ -44,9 +80,25 @@ std::string make_game_folder() {
   return folder;
 }
 
+// Peak resident memory of a process in MB (VmHWM), or -1.
+double peak_rss_mb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = -1;
+      status >> kb;
+      return kb < 0 ? -1 : kb / 1024.0;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return -1;
+}
+
 // Starts the game with its standard output on a pipe; returns the seconds until it reported its first frame,
-// or a negative value when it ended or said nothing within a minute.
-double time_to_first_frame(const std::string &folder) {
+// or a negative value when it ended or said nothing within a minute. *peak_mb: its peak resident memory half
+// a second after that frame.
+double time_to_first_frame(const std::string &folder, double *peak_mb) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -77,14 +129,18 @@ double time_to_first_frame(const std::string &folder) {
       break;
     }
   }
+  if (seconds >= 0) {
+    usleep(500 * 1000);
+    *peak_mb = peak_rss_mb(pid);
+  }
   close(out[0]);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   return seconds;
 }
 
-void BM_GameStartup(benchmark::State &state) {
-  const std::string folder = make_game_folder();
+void game_startup(benchmark::State &state, int width, int height) {
+  const std::string folder = make_game_folder(width, height);
   if (folder.empty()) {
     state.SkipWithError("cannot make the game folder: are game.exe, data.pck and Pixolan.dll built?");
     return;
@@ -92,19 +148,30 @@ void BM_GameStartup(benchmark::State &state) {
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + folder + "/screen.json").c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("GAME_STARTUP_PROBE", "1", 1);
+  double peak_mb = -1;
   for (auto _ : state) {
     // Every run starts as a first run: no settings left by the one before.
     std::filesystem::remove_all(folder + "/sfiles");
-    double seconds = time_to_first_frame(folder);
+    double seconds = time_to_first_frame(folder, &peak_mb);
     if (seconds < 0) {
       state.SkipWithError("the game did not report its first frame");
       break;
     }
     state.SetIterationTime(seconds);
   }
+  state.counters["peak_rss_mb"] = peak_mb;
   std::filesystem::remove_all(folder);
 }
+
+void BM_GameStartup(benchmark::State &state) {
+  game_startup(state, 0, 0);
+}
 BENCHMARK(BM_GameStartup)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GameStartup1600x1200(benchmark::State &state) {
+  game_startup(state, 1600, 1200);
+}
+BENCHMARK(BM_GameStartup1600x1200)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

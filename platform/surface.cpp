@@ -29,7 +29,13 @@ static QPainter *device;        // flipped, so callers draw top-down
 static QImage shown;            // top-down copy of what the window shows
 static QWidget *view;
 static bool serving_paint;
+static QRegion serving_region;  // the system repaint being served
+static QRegion owed;            // presented during a repaint outside its region, not yet on the window
 static bool presenting;
+// The device's pen and clip as last set, for the straight lines drawn without the painter.
+static bool pen_solid;          // a solid visible pen
+static uint8_t pen_bgr[3];
+static QRect clip_box;          // top-down; null without a clip
 
 // ---- Buffer memory ----------------------------------------------------------------------------------
 
@@ -51,6 +57,9 @@ int surface_buffer_create(int width, int height, int row_size) {
   device->setBackgroundMode(Qt::TransparentMode);
   device->setBrush(Qt::NoBrush);
   device->setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  pen_solid = true;
+  pen_bgr[0] = pen_bgr[1] = pen_bgr[2] = 0;
+  clip_box = QRect();
   return 1;
 }
 
@@ -69,6 +78,7 @@ void surface_buffer_destroy(void) {
   free(pixels);
   pixels = nullptr;
   shown = QImage();
+  owed = QRegion();
   buffer_width = buffer_height = buffer_row_size = 0;
 }
 
@@ -96,33 +106,45 @@ void surface_present(const int32_t *ltrb, int count, int one_by_one) {
     QRect rect = copy_rect(ltrb + 4 * i);
     if (rect.isEmpty())
       continue;
-    if (view && !serving_paint && one_by_one)
+    if (view && serving_paint) {
+      // The paint under way shows its own region; the rest must reach the window by a paint of its own.
+      QRegion outside = QRegion(rect).subtracted(serving_region);
+      if (!outside.isEmpty()) {
+        owed += outside;
+        view->update(outside);
+      }
+      continue;
+    }
+    if (view && one_by_one)
       view->repaint(rect);
     else
       all += rect;
   }
-  if (view && !serving_paint && !all.isEmpty())
+  if (view && !all.isEmpty())
     view->repaint(all);
   presenting = false;
 }
 
 void surface_view_attach(QWidget *widget) {
   view = widget;
+  owed = QRegion();
 }
 
 void surface_view_paint(QPainter &painter, const QRegion &region) {
+  owed -= region;
   if (shown.isNull())
     return;
   for (const QRect &rect : region)
     painter.drawImage(rect.topLeft(), shown, rect);
 }
 
-void surface_view_serving_paint(bool serving) {
-  serving_paint = serving;
+void surface_view_serving_paint(const QRegion *region) {
+  serving_paint = region != nullptr;
+  serving_region = region ? *region : QRegion();
 }
 
-bool surface_view_presenting(void) {
-  return presenting;
+bool surface_view_presenting(const QRegion &region) {
+  return presenting || (!owed.isEmpty() && region.subtracted(owed).isEmpty());
 }
 
 // ---- The device ---------------------------------------------------------------------------------------
@@ -212,15 +234,20 @@ void surface_text_size(const surface_font *font, const char *text, int wrap_widt
 void surface_set_clip(int x, int y, int w, int h) {
   if (!device)
     return;
-  if (w <= 0 || h <= 0)
+  if (w <= 0 || h <= 0) {
     device->setClipping(false);
-  else
+    clip_box = QRect();
+  } else {
     device->setClipRect(QRect(x, y, w, h));
+    clip_box = QRect(x, y, w, h);
+  }
 }
 
 void surface_set_pen(int style, int32_t colour) {
   if (!device)
     return;
+  pen_solid = colour != -1 && style != 1 && style != 2;
+  pen_bgr[0] = (uint8_t)colour, pen_bgr[1] = (uint8_t)(colour >> 8), pen_bgr[2] = (uint8_t)(colour >> 16);
   if (colour == -1) {
     device->setPen(Qt::NoPen);
     return;
@@ -234,8 +261,27 @@ static void stroke_transform(bool on) {
   device->setTransform(QTransform(1, 0, 0, -1, 0, on ? buffer_height - 1 : buffer_height));
 }
 
+// A solid horizontal or vertical line straight into the memory: the painter would rasterise it span by
+// span (and hand long ones to worker threads), which costs more than the line on every frame.
+static bool straight_line(int x0, int y0, int x1, int y1) {
+  if (!pen_solid || (x0 != x1 && y0 != y1))
+    return false;
+  QRect line = QRect(QPoint(qMin(x0, x1), qMin(y0, y1)), QPoint(qMax(x0, x1), qMax(y0, y1)))
+                   .intersected(QRect(0, 0, buffer_width, buffer_height));
+  if (!clip_box.isNull())
+    line = line.intersected(clip_box);
+  for (int y = line.top(); y <= line.bottom(); y++) {
+    uint8_t *pixel = pixels + (long)(buffer_height - 1 - y) * buffer_row_size + (long)line.left() * 3;
+    for (int x = line.left(); x <= line.right(); x++, pixel += 3)
+      pixel[0] = pen_bgr[0], pixel[1] = pen_bgr[1], pixel[2] = pen_bgr[2];
+  }
+  return true;
+}
+
 void surface_line(int x0, int y0, int x1, int y1) {
   if (!device)
+    return;
+  if (straight_line(x0, y0, x1, y1))
     return;
   stroke_transform(true);
   // Both end points belong to the line, whichever way the rasteriser leans.

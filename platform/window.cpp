@@ -149,12 +149,12 @@ class PlaySurface : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override {
-    if (!surface_view_presenting() && hooks.surface_paint) {
+    if (!surface_view_presenting(event->region()) && hooks.surface_paint) {
       // A repaint the window system asked for: the game redraws the area, then it is shown.
       QRect box = event->region().boundingRect();
-      surface_view_serving_paint(true);
+      surface_view_serving_paint(&event->region());
       hooks.surface_paint(box.x(), box.y(), box.width(), box.height());
-      surface_view_serving_paint(false);
+      surface_view_serving_paint(nullptr);
     }
     QPainter painter(this);
     surface_view_paint(painter, event->region());
@@ -305,7 +305,7 @@ class CaptionButton : public QWidget {
 
 // ---- Main frame ---------------------------------------------------------------------------------------
 
-static void destroy_frame(void);
+static void scheduled_destroy(void);
 
 class MainFrame : public QWidget {
  public:
@@ -385,7 +385,8 @@ class MainFrame : public QWidget {
     event->accept();
     if (!close_pending) {
       close_pending = true;
-      QTimer::singleShot(0, qApp, destroy_frame);
+      // Posted rather than timed, so that a modal loop a handler runs meanwhile sees it too.
+      QMetaObject::invokeMethod(qApp, scheduled_destroy, Qt::QueuedConnection);
     }
   }
 
@@ -423,6 +424,19 @@ static void destroy_frame(void) {
   close_pending = false;
   close_deferred = false;
   quit_posted = true;
+}
+
+// Between the accepted close and this call the game may have entered a handler that runs a modal loop
+// (an input event queued before the close): the destruction then waits, like a close that came in busy.
+static void scheduled_destroy(void) {
+  if (!close_pending)
+    return;
+  if (hooks.busy && hooks.busy()) {
+    close_pending = false;
+    close_deferred = true;
+    return;
+  }
+  destroy_frame();
 }
 
 // ---- Public operations ----------------------------------------------------------------------------------
@@ -545,6 +559,10 @@ void win_frame_resume_close(void) {
     return;
   close_deferred = false;
   win_frame_post_close();
+}
+
+int win_close_waiting(void) {
+  return close_deferred || close_pending;
 }
 
 void *win_frame_handle(void) {

@@ -97,6 +97,8 @@ void win_frame_minimise(void);
 void win_frame_post_close(void);            // the frame closes once the current event returns
 // A close that arrived while the game was busy waits; the owner calls this once the game is idle.
 void win_frame_resume_close(void);
+// 1 while such a close waits: a modal loop under way ends as if cancelled, so that the close goes ahead.
+int win_close_waiting(void);
 void *win_frame_handle(void);
 int win_surface_create(int x, int y, int width, int height);   // inside frame_created; 1 on success
 void *win_surface_handle(void);

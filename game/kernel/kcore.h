@@ -37,6 +37,13 @@ int kcore_key_code(int vk);                  // kernel key code of a platform ke
 // How long the loop may wait after the last timer pass: 0 = go on at once, -1 = until the next event,
 // else milliseconds until the next tick is due.
 int kcore_idle_wait_ms(void);
+// After a timer pass: how long the main loop waits now (as kcore_idle_wait_ms). When the last tick and
+// its frame showed nothing and no input came since, nothing observes the ticks: the loop rests past them
+// (at most a second) and the ticks that came due are raised, by the loop's rules, before the next kernel
+// event is handled, or by kcore_wake once the wait is over.
+int kcore_next_wait(void);
+void kcore_wake(void);
+int kcore_resting(void);                     // 1 while the loop rests past due ticks
 int kcore_close_requests(void);              // close requests posted so far (tests)
 int kcore_ready(void);
 int kcore_busy(void);                        // inside an event: closing the frame waits

@@ -16,6 +16,9 @@
 // The main frame's own caption strip; it has no other border.
 enum { CAPTION_HEIGHT = 29 };
 enum { CMDLINE_MAX = 4096 };
+// Longest rest of the main loop while nothing observes the ticks; the ticks that came due meanwhile are
+// raised on waking.
+enum { REST_MAX_MS = 1000 };
 
 int32_t io_mouse_x;
 int32_t io_mouse_y;
@@ -38,6 +41,8 @@ static int close_requests;
 static int cursor_choice;
 static int last_wait_ms;
 static int event_depth;          // events under way (a modal loop nests them)
+static int silent;               // the last tick and its frame showed nothing, and no input came since
+static int resting;              // the main loop sleeps past due ticks (see rest_until_event)
 
 // Platform key -> kernel key code; keys not listed raise nothing.
 struct key_map {
@@ -71,6 +76,7 @@ void kcore_reset(const app_desc *description) {
   cursor_choice = IO_CURSOR_ARROW;
   last_wait_ms = 0;
   event_depth = 0;
+  silent = resting = 0;
   io_mouse_x = io_mouse_y = io_mouse_buttons = 0;
 }
 
@@ -121,9 +127,15 @@ void io_set_cursor(int choice) {
 
 // ---- Event delivery -----------------------------------------------------------------------------
 
+static void catch_up(void);
+
 void kcore_deliver(io_event *event) {
   if (!ready || !surface_alive)
     return;
+  if (event->type != EV_TICK && event->type != EV_FRAME) {
+    catch_up();
+    silent = 0;
+  }
   if (event->type == EV_FRAME)
     io_video_begin_paint();
   quit_request = 0;
@@ -155,7 +167,7 @@ static int32_t ticks_due(uint32_t now) {
 
 void io_timer_pass(void) {
   int presented = io_video_rects_presented();
-  int frame_raised = 0;
+  int frame_raised = 0, ticked = 0;
   if (desc.frame_ms == 0) {
     game_time = 0;
     raise_event(EV_FRAME, 0, 0, 0);
@@ -164,6 +176,7 @@ void io_timer_pass(void) {
   }
   int32_t due = ticks_due(platform_ticks_ms());
   if (due > 0) {
+    ticked = 1;
     tick_count++;
     game_time += desc.frame_ms;
     raise_event(EV_TICK, game_time, 0, 0);
@@ -174,6 +187,10 @@ void io_timer_pass(void) {
   }
   // Only a pass that drew nothing and has no tick waiting may let the loop rest until the next
   // tick: everything the game shows is drawn in frames, and frames without content change nothing.
+  if (io_video_rects_presented() != presented)
+    silent = 0;
+  else if (ticked && frame_raised)
+    silent = 1;
   if (!frame_raised || io_video_rects_presented() != presented) {
     last_wait_ms = 0;
     return;
@@ -191,7 +208,39 @@ int kcore_idle_wait_ms(void) {
   return last_wait_ms;
 }
 
+// A tick that draws nothing in a game nobody touches changes nothing anyone can see: then the main loop
+// may sleep past the ticks until something happens (or REST_MAX_MS has passed). Whatever wakes it first
+// has the ticks that came due meanwhile raised, by the loop's own rules (one tick per pass, no frame
+// while two or more behind), before it is handled, so the game sees the same ticks and game time as
+// if the loop had never slept.
+static void catch_up(void) {
+  if (!resting)
+    return;
+  resting = 0;
+  if (!ready || !surface_alive || !active || desc.frame_ms == 0)
+    return;
+  while (ticks_due(platform_ticks_ms()) > 0)
+    io_timer_pass();
+}
+
+int kcore_resting(void) {
+  return resting;
+}
+
+void kcore_wake(void) {
+  catch_up();
+}
+
+int kcore_next_wait(void) {
+  if (silent && last_wait_ms > 0) {
+    resting = 1;
+    return REST_MAX_MS;
+  }
+  return last_wait_ms;
+}
+
 void kcore_activate(int now_active) {
+  catch_up();
   active = now_active != 0;
   if (active) {
     tick_base = platform_ticks_ms();
@@ -222,6 +271,7 @@ int kcore_surface_created(int width, int height) {
 }
 
 void kcore_surface_destroyed(void) {
+  catch_up();
   if (init_entered)
     app->done();
   surface_alive = 0;
@@ -230,6 +280,7 @@ void kcore_surface_destroyed(void) {
 }
 
 void kcore_repaint(int x, int y, int w, int h) {
+  catch_up();
   raise_event(EV_FRAME, 0, 0, 0);
   io_rect rect = {x, y, w, h};
   raise_event(EV_PAINT_RECT, (io_arg)&rect, 0, 0);
@@ -257,6 +308,7 @@ static void button_event(int type, int enable, int button, int x, int y, int but
 }
 
 void kcore_mouse(int kind, int x, int y, int buttons) {
+  catch_up();   // the ticks before this input saw the pointer where it was
   switch (kind) {
     case WIN_MOUSE_LDOWN:
       left_held = 1;
@@ -369,8 +421,10 @@ static void main_loop(void) {
       continue;
     }
     io_timer_pass();
-    if (last_wait_ms != 0 && !win_quit_posted())
-      win_wait(last_wait_ms);
+    int wait = kcore_next_wait();
+    if (wait != 0 && !win_quit_posted())
+      win_wait(wait);
+    kcore_wake();
   }
 }
 

@@ -33,10 +33,12 @@ int io_dialog_run(void) {
   while (!dialog_ended) {
     win_dispatch_pending();
     if (dialog_ended) break;
-    if (win_quit_posted()) {
-      // The main frame went away under the dialog: it ends as if cancelled.
+    if (win_quit_posted() || win_close_waiting()) {
+      // The main frame went away under the dialog, or the player closed it and the close waits for the
+      // handler that opened the dialog: the dialog ends as if cancelled.
       window_set_modal_layer(-1);
       dialog_result = 0;
+      if (!win_quit_posted()) clip_mark(0, 0, screen.width, screen.height);
       break;
     }
     if (dialog_pass_hook) dialog_pass_hook();

@@ -1,6 +1,7 @@
 // The kernel's rules without a window: timer pass, delivery, input translation, quit request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/kernel/kcore.h"
@@ -131,6 +132,63 @@ TEST_F(KernelTest, IdleWaitFollowsTheFrame) {
   platform_clock_advance(100);
   io_timer_pass();                      // behind: a tick without a frame, go on at once
   EXPECT_EQ(kcore_idle_wait_ms(), 0);
+}
+
+// The main loop rests past the ticks only after a tick whose frame showed nothing and with no input since;
+// the first event afterwards finds the ticks that came due raised before it, by the loop's rules, each
+// seeing the pointer where it was before that event.
+TEST_F(KernelTest, RestingLoopRaisesTheDueTicksBeforeTheNextEvent) {
+  start(33);
+  static std::vector<int> tick_pointer;
+  on_event = [](io_event *event) {
+    if (event->type == EV_TICK)
+      tick_pointer.push_back(io_mouse_x);
+  };
+  tick_pointer.clear();
+  kcore_mouse(WIN_MOUSE_MOVE, 3, 3, 0);
+  io_timer_pass();                               // no tick yet: no reason to rest
+  EXPECT_EQ(kcore_next_wait(), 33);
+  EXPECT_FALSE(kcore_resting());
+  platform_clock_advance(33);
+  io_timer_pass();                               // a tick whose frame showed nothing
+  EXPECT_EQ(kcore_next_wait(), 1000);
+  EXPECT_TRUE(kcore_resting());
+
+  events.clear();
+  platform_clock_advance(4 * 33 + 5);
+  kcore_mouse(WIN_MOUSE_MOVE, 9, 9, 0);
+  EXPECT_FALSE(kcore_resting());
+  ASSERT_EQ(types(), (std::vector<int>{EV_TICK, EV_TICK, EV_TICK, EV_TICK, EV_FRAME, EV_MOUSE_MOVE}));
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(events[i].p1, 66 + 33 * i);
+  EXPECT_EQ(tick_pointer, (std::vector<int>{3, 3, 3, 3, 3}));
+
+  // After input the loop ticks on until a tick has shown nothing; a tick that drew keeps it awake.
+  io_timer_pass();
+  EXPECT_GT(kcore_next_wait(), 0);
+  EXPECT_FALSE(kcore_resting());
+  on_event = [](io_event *event) {
+    if (event->type == EV_FRAME)
+      io_video_add_rect(0, 0, 4, 4);
+  };
+  platform_clock_advance(33);
+  io_timer_pass();
+  EXPECT_EQ(kcore_next_wait(), 0);
+  on_event = nullptr;
+  io_timer_pass();
+  EXPECT_FALSE(kcore_resting());
+
+  // A wait that ends by itself raises the due ticks too.
+  platform_clock_advance(33);
+  io_timer_pass();
+  EXPECT_EQ(kcore_next_wait(), 1000);
+  events.clear();
+  platform_clock_advance(1000);
+  kcore_wake();
+  std::vector<int> raised = types();
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), EV_TICK), 30);
+  EXPECT_EQ(raised.back(), EV_FRAME);
+  EXPECT_EQ(events[events.size() - 2].p1, 33 * 37);
 }
 
 TEST_F(KernelTest, ReleaseOutsideArrivesBeforeNextMove) {

@@ -112,6 +112,24 @@ TEST_F(VideoTest, DeviceLinesLandOnTheRightRows) {
   EXPECT_EQ(memory[2], 0);
 }
 
+// Straight lines are clipped by the device clip and the buffer's edges like any other drawing.
+TEST_F(VideoTest, DeviceLinesKeepToTheClipAndTheBuffer) {
+  open(1, 8, 6);
+  const uint8_t *memory = surface_buffer_pixels();
+  int row = io_video_row_size(8, 24);
+  auto red = [&](int x, int y) { return memory[(long)(5 - y) * row + x * 3 + 2] == 255; };
+  io_device_set_pen(0, 0xFF0000);
+  io_device_set_clip(2, 1, 4, 4);           // columns 2..5, rows 1..4
+  io_device_line(-3, 2, 20, 2);             // across the clip and past both edges
+  io_device_line(4, -10, 4, 0);             // above the clip: nothing
+  io_device_line(1, 4, 1, 0);               // left of the clip: nothing
+  io_device_set_clip(0, 0, 0, 0);
+  io_device_line(7, 5, 7, 40);              // past the bottom edge: only its first pixel
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 8; x++)
+      EXPECT_EQ(red(x, y), (y == 2 && x >= 2 && x <= 5) || (x == 7 && y == 5)) << x << "," << y;
+}
+
 TEST_F(VideoTest, DeviceRectangleOutlineHasEveryCorner) {
   open(1, 6, 5);
   const uint8_t *memory = surface_buffer_pixels();
