@@ -54,7 +54,9 @@ TEST(PreviewGeometry, TilesAndTheirHitTest) {
   for (const auto &c : clicks) {
     int column = -1, row = -1;
     ASSERT_EQ(preview_tile_at(place, c.cols, c.rows, c.at, &column, &row), c.hit) << c.at.x() << "," << c.at.y();
-    if (c.hit) EXPECT_EQ(QPoint(column, row), QPoint(c.column, c.row)) << c.at.x() << "," << c.at.y();
+    if (c.hit) {
+      EXPECT_EQ(QPoint(column, row), QPoint(c.column, c.row)) << c.at.x() << "," << c.at.y();
+    }
   }
 }
 
