@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include <QPainter>
+
 #include "platform/msgbox.h"
 #include "studio/distribution/commands.h"
 #include "studio/projects/project.h"
+#include "studio/settings/preview.h"
 #include "studio/shell/header.h"
 #include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
@@ -45,4 +48,12 @@ void PageExport::onCommand(int id) {
     case CMD_EMAIL: break;   // the e-mail command comes with e-mail sending
     default: StudioPageWidget::onCommand(id);
   }
+}
+
+void PageExport::onShow() { preview_invalidate(this); }
+
+void PageExport::paintEvent(QPaintEvent *event) {
+  StudioPageWidget::paintEvent(event);
+  QPainter painter(this);
+  preview_paint(painter, true);
 }
