@@ -1,0 +1,82 @@
+// The card list of page 5: thumbnails of the slots in use, "Delete" by right click or the Delete key.
+#include "studio/pairmatch/cardlist.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "studio/pairmatch/cards.h"
+#include "studio/shell/skin.h"
+
+// Defined by the shell (skin): a toolkit picture as a QImage.
+QImage image_from_view(const img_view *view);
+
+static const int CARD_SIDE = 128;
+
+CardList::CardList(QWidget *parent) : QListWidget(parent) {
+  setObjectName("cardList");
+  setViewMode(QListView::IconMode);
+  setIconSize(QSize(CARD_SIDE, CARD_SIDE));
+  setGridSize(QSize(CARD_SIDE + 20, CARD_SIDE + 14));   // four cards a row beside the scroll bar
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setFrameShape(QFrame::Box);
+  setUniformItemSizes(true);
+  setStyleSheet("QListWidget#cardList { background: white; border: 1px solid rgb(100, 100, 100); }");
+}
+
+void CardList::rebuild() {
+  clear();
+  for (int slot = 0; slot < CARDS_MAX; slot++)
+    if (cards_thumbnail(slot)) append(slot);
+  if (count() > 0) scrollToItem(item(0));
+}
+
+void CardList::append(int slot) {
+  const QPixmap picture = QPixmap::fromImage(image_from_view(cards_thumbnail(slot)));
+  if (picture.isNull()) return;
+  QIcon icon;
+  icon.addPixmap(picture, QIcon::Normal);
+  icon.addPixmap(picture, QIcon::Selected);   // the selection shows as the item's frame, the card stays clear
+  auto *card = new QListWidgetItem(icon, QString(), this);
+  card->setData(SLOT_ROLE, slot);
+  card->setSizeHint(gridSize());
+  scrollToItem(card);
+}
+
+void CardList::removeSlot(int slot) {
+  for (int row = 0; row < count(); row++)
+    if (slotAt(row) == slot) {
+      delete takeItem(row);
+      break;
+    }
+  doItemsLayout();
+}
+
+int CardList::slotAt(int row) const {
+  const QListWidgetItem *card = item(row);
+  return card ? card->data(SLOT_ROLE).toInt() : -1;
+}
+
+int CardList::selectedSlot() const {
+  const QList<QListWidgetItem *> chosen = selectedItems();
+  return chosen.isEmpty() ? -1 : chosen.first()->data(SLOT_ROLE).toInt();
+}
+
+void CardList::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Delete && selectedSlot() >= 0) {
+    emit deleteRequested(selectedSlot());
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void CardList::contextMenuEvent(QContextMenuEvent *event) {
+  QListWidgetItem *card = itemAt(event->pos());
+  if (!card) return;
+  setCurrentItem(card);
+  QMenu menu(this);
+  QAction *remove = menu.addAction("Delete");
+  if (menu.exec(event->globalPos()) == remove) emit deleteRequested(card->data(SLOT_ROLE).toInt());
+}
