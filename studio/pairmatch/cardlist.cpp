@@ -17,13 +17,17 @@ CardList::CardList(QWidget *parent) : QListWidget(parent) {
   setObjectName("cardList");
   setViewMode(QListView::IconMode);
   setIconSize(QSize(CARD_SIDE, CARD_SIDE));
-  setGridSize(QSize(CARD_SIDE + 20, CARD_SIDE + 14));   // four cards a row beside the scroll bar
+  setGridSize(QSize(CARD_SIDE + 20, CARD_SIDE + 16));   // four cards a row beside the scroll bar
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setFrameShape(QFrame::Box);
   setUniformItemSizes(true);
-  setStyleSheet("QListWidget#cardList { background: white; border: 1px solid rgb(100, 100, 100); }");
+  // The selected card sits on the studio's highlight yellow; the cards themselves stay as they are.
+  setStyleSheet(
+      "QListWidget#cardList { background: white; border: 1px solid rgb(100, 100, 100); }"
+      "QListWidget#cardList::item { border: none; padding: 4px; margin: 0px; }"
+      "QListWidget#cardList::item:selected { background: rgb(242, 202, 15); }");
 }
 
 void CardList::rebuild() {
@@ -41,7 +45,7 @@ void CardList::append(int slot) {
   icon.addPixmap(picture, QIcon::Selected);   // the selection shows as the item's frame, the card stays clear
   auto *card = new QListWidgetItem(icon, QString(), this);
   card->setData(SLOT_ROLE, slot);
-  card->setSizeHint(gridSize());
+  card->setSizeHint(QSize(CARD_SIDE + 8, CARD_SIDE + 8));
   scrollToItem(card);
 }
 
