@@ -8,9 +8,6 @@
 #include "studio/pairmatch/cards.h"
 #include "studio/shell/skin.h"
 
-// Defined by the shell (skin): a toolkit picture as a QImage.
-QImage image_from_view(const img_view *view);
-
 static const int CARD_SIDE = 128;
 
 CardList::CardList(QWidget *parent) : QListWidget(parent) {

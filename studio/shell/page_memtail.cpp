@@ -12,9 +12,6 @@
 #include "studio/shell/pageflow.h"
 #include "studio/shell/skin.h"
 
-// Defined by the shell (skin): a toolkit picture as a QImage.
-QImage image_from_view(const img_view *view);
-
 // The content area and the 256 x 256 square the card back is fitted into, centred in it.
 static const QRect content_area(10, 19, 630, 372);
 static const QRect card_back_square(197, 77, 256, 256);
