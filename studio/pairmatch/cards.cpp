@@ -1,0 +1,256 @@
+// Pair Match content of the open project: card slots with digests and thumbnails, the card back, and the
+// board rules that decide whether a number of pictures fills the board.
+#include "studio/pairmatch/cards.h"
+
+#include <turbojpeg.h>   // DCT-scaled decoding of the card thumbnails
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+#include "shared/project_keys.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#include "studio/projects/project.h"
+#include "studio/projects/storage.h"
+
+// A JPEG larger than this is left to the codec library in one piece (no camera writes one).
+static const long FAST_JPEG_LIMIT = 64L << 20;
+
+int cards_md5_text(const char *path, char out[33]) {
+  out[0] = 0;
+  QFile file(QString::fromUtf8(path ? path : ""));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  QCryptographicHash md5(QCryptographicHash::Md5);
+  if (!md5.addData(&file) || !file.atEnd()) return 0;
+  const QByteArray hex = md5.result().toHex();
+  std::memcpy(out, hex.constData(), 32);
+  out[32] = 0;
+  return 1;
+}
+
+// A JPEG decoded at the smallest DCT scale that still covers its size fitted into the box (*fit_w, *fit_h
+// receive that size). Null for CMYK, anything the library only warns about, or a failure: the codec
+// library then decides, so the rules on damaged files stay in one place.
+static img_view *decode_jpeg_covering(const std::string &bytes, int box_w, int box_h, int *fit_w, int *fit_h) {
+  const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+  tjhandle decoder = tjInitDecompress();
+  if (!decoder) return nullptr;
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  img_view *picture = nullptr;
+  if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
+      w > 0 && h > 0 && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
+    *fit_w = w;
+    *fit_h = h;
+    fit_inside(box_w, box_h, fit_w, fit_h, 1);
+    int count = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    int sw = w, sh = h;
+    for (int i = 0; i < count; i++) {
+      const int fw = TJSCALED(w, factors[i]), fh = TJSCALED(h, factors[i]);
+      if (fw >= *fit_w && fh >= *fit_h && (long)fw * fh < (long)sw * sh) {
+        sw = fw;
+        sh = fh;
+      }
+    }
+    if (*fit_w > 0 && *fit_h > 0) picture = pic_new(sw, sh, IMG_24BIT);
+    if (picture && tjDecompress2(decoder, data, (unsigned long)bytes.size(), picture->pixels, sw, picture->stride,
+                                 sh, TJPF_BGR, TJFLAG_LIMITSCANS) != 0) {
+      pic_free(picture);
+      picture = nullptr;
+    }
+  }
+  tjDestroy(decoder);
+  return picture;
+}
+
+img_view *cards_load_fitted(const char *path, int box_w, int box_h) {
+  std::string bytes;
+  img_view *scaled = nullptr;
+  int w = 0, h = 0;
+  if (store_read_all(path ? path : "", bytes, FAST_JPEG_LIMIT + 1) && (long)bytes.size() <= FAST_JPEG_LIMIT &&
+      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
+    scaled = decode_jpeg_covering(bytes, box_w, box_h, &w, &h);
+  if (!scaled) return pic_load_fitted(path, box_w, box_h, 1);
+  if (scaled->w == w && scaled->h == h) return scaled;
+  img_view *fitted = pic_new(w, h, IMG_24BIT);
+  if (fitted && !pic_resample(fitted, scaled)) {
+    pic_free(fitted);
+    fitted = nullptr;
+  }
+  pic_free(scaled);
+  return fitted;
+}
+
+img_view *cards_make_thumbnail(const img_view *fitted) {
+  const int side = PROJECT_THUMB_SIZE;
+  if (!fitted || img_colour_bpp(fitted->format) != 3) return nullptr;
+  img_view *thumb = pic_new(side, side, IMG_24BIT);
+  if (!thumb) return nullptr;
+  pic_fill(thumb, 0x00000000);   // what stays of it is the frame
+  img_view inside = pic_view(thumb, 1, 1);
+  inside.w = inside.h = side - 2;
+  pic_fill(&inside, 0x00FFFFFF);
+  // Centred on the whole square; the frame covers the picture's outermost pixels when it fills a side.
+  const int x0 = (side - fitted->w) / 2, y0 = (side - fitted->h) / 2;
+  const int left = x0 > 1 ? x0 : 1, top = y0 > 1 ? y0 : 1;
+  const int right = x0 + fitted->w < side - 1 ? x0 + fitted->w : side - 1;
+  const int bottom = y0 + fitted->h < side - 1 ? y0 + fitted->h : side - 1;
+  for (int y = top; y < bottom && left < right; y++)
+    std::memcpy(thumb->pixels + (long)y * thumb->stride + left * 3,
+                fitted->pixels + (long)(y - y0) * fitted->stride + (left - x0) * 3, (size_t)(right - left) * 3);
+  return thumb;
+}
+
+static std::string card_work_path(int slot) {
+  char name[32], path[1024];
+  std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, slot);
+  project_work_path(name, path, (int)sizeof path);
+  return path;
+}
+
+int cards_used_count(void) {
+  int used = 0;
+  for (const card_slot &slot : project.cards) used += slot.thumbnail != nullptr;
+  return used;
+}
+
+int cards_lowest_free_slot(void) {
+  for (int i = 0; i < CARDS_MAX; i++)
+    if (!project.cards[i].thumbnail) return i;
+  return -1;
+}
+
+const img_view *cards_thumbnail(int slot) {
+  return slot >= 0 && slot < CARDS_MAX ? project.cards[slot].thumbnail : nullptr;
+}
+
+int cards_add(const char *path) {
+  if (!path || !*path || !files_exists(path)) return CARD_NO_FILE;
+  char digest[PROJECT_DIGEST_SIZE];
+  if (!cards_md5_text(path, digest)) return CARD_UNREADABLE;
+  for (const card_slot &slot : project.cards)
+    if (slot.thumbnail && !std::strcmp(slot.digest, digest)) return CARD_DUPLICATE;
+  const int slot = cards_lowest_free_slot();
+  if (slot < 0) return CARD_NO_ROOM;
+
+  // The thumbnail first: a picture that cannot be decoded leaves the work folder as it was.
+  img_view *thumbnail = nullptr;
+  if (img_view *fitted = cards_load_fitted(path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE)) {
+    thumbnail = cards_make_thumbnail(fitted);
+    pic_free(fitted);
+  }
+  if (!thumbnail) return CARD_UNREADABLE;
+  const std::string file = card_work_path(slot);
+  char name[32];
+  std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, slot);
+  files_delete(file.c_str());
+  if (!project_take_picture(path, name)) {
+    files_delete(file.c_str());
+    pic_free(thumbnail);
+    return CARD_UNREADABLE;
+  }
+  project.cards[slot].thumbnail = thumbnail;
+  std::memcpy(project.cards[slot].digest, digest, sizeof digest);
+  return slot;
+}
+
+std::string cards_refusal_text(int result, const char *path) {
+  switch (result) {
+    case CARD_DUPLICATE: return TEXT_CARD_DUPLICATE;
+    case CARD_NO_ROOM: return TEXT_CARD_NO_ROOM;
+    case CARD_UNREADABLE: {
+      char text[2048];
+      std::snprintf(text, sizeof text, TEXT_CARD_UNREADABLE, path ? path : "");
+      return text;
+    }
+    default: return "";
+  }
+}
+
+void cards_delete(int slot) {
+  if (slot < 0 || slot >= CARDS_MAX) return;
+  files_delete(card_work_path(slot).c_str());
+  pic_free(project.cards[slot].thumbnail);
+  project.cards[slot].thumbnail = nullptr;
+  project.cards[slot].digest[0] = 0;
+}
+
+static void remove_card_back(void) {
+  if (project.card_back[0]) {
+    char path[1024];
+    project_work_path(project.card_back, path, (int)sizeof path);
+    files_delete(path);
+  }
+  project.card_back[0] = 0;
+  pic_free(project.card_back_thumbnail);
+  project.card_back_thumbnail = nullptr;
+}
+
+int cards_set_back(const char *path) {
+  if (!path || !*path || !files_exists(path)) {
+    remove_card_back();
+    return !path || !*path;
+  }
+  img_view *thumbnail = cards_load_fitted(path, PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX);
+  if (!thumbnail) return 0;   // the old card back stays
+  remove_card_back();
+  if (!project_take_picture(path, PROJECT_CARD_BACK_FILE)) {
+    pic_free(thumbnail);
+    return 0;
+  }
+  project.card_back_thumbnail = thumbnail;
+  std::snprintf(project.card_back, sizeof project.card_back, "%s", PROJECT_CARD_BACK_FILE);
+  return 1;
+}
+
+void cards_layout(int n, int *columns, int *rows) {
+  *columns = *rows = 0;
+  if (n <= 0) return;
+  const int c0 = (int)std::ceil(std::sqrt((double)n));
+  const int r0 = (int)std::ceil((double)n / c0);
+  int least_waste = -1;
+  for (int c = c0 - 1; c <= c0 + 1; c++)
+    for (int r = r0 - 1; r <= r0 + 1; r++) {
+      if (c <= 0 || r <= 0 || c * r < n || r > c || (double)c / r > 1.5) continue;
+      if (least_waste < 0 || c * r - n < least_waste) {   // on equal waste the first one stays
+        least_waste = c * r - n;
+        *columns = c;
+        *rows = r;
+      }
+    }
+}
+
+bool cards_full(int pictures) {
+  if (pictures <= 0) return false;
+  int columns = 0, rows = 0;
+  cards_layout(2 * pictures, &columns, &rows);
+  return columns > 0 && columns * rows == 2 * pictures;
+}
+
+int cards_add_suggestion(int pictures) {
+  // Full counts never lie far apart (every 2 m^2 is one), so the bound is only for nonsense input.
+  for (int a = 1; a < 1000000; a++)
+    if (cards_full(pictures + a)) return a;
+  return 0;
+}
+
+int cards_delete_suggestion(int pictures) {
+  for (int d = 1; pictures - d >= CARDS_MIN; d++)
+    if (cards_full(pictures - d)) return d;
+  return 0;
+}
+
+std::string cards_next_refusal(int pictures) {
+  if (pictures < CARDS_MIN) return TEXT_CARDS_TOO_FEW;
+  if (cards_full(pictures)) return "";
+  char text[160];
+  const int add = cards_add_suggestion(pictures), remove = cards_delete_suggestion(pictures);
+  int n = std::snprintf(text, sizeof text, "Please add %i image%s", add, add > 1 ? "(s)" : "");
+  if (remove > 0) n += std::snprintf(text + n, sizeof text - n, " or delete %i image%s", remove, remove > 1 ? "(s)" : "");
+  std::snprintf(text + n, sizeof text - n, " to obtain a full matrix.");
+  return text;
+}
