@@ -51,7 +51,11 @@ check_layout() {
     fail "$label: bin/Crafton is not a link to the program"
   [ -f "$prefix/share/applications/crafton.desktop" ] || fail "$label: no menu entry"
   if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/crafton.desktop" || fail "$label: the menu entry is not valid"
+    # Debian 12's validator predates the SingleMainWindow key (desktop entry format 1.5): that one is let by.
+    local errors
+    errors=$(desktop-file-validate --no-hints "$prefix/share/applications/crafton.desktop" |
+             grep -v 'key "SingleMainWindow"')
+    [ -z "$errors" ] || fail "$label: the menu entry is not valid: $errors"
   fi
   for size in 16 22 24 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/crafton.png" ] || fail "$label: no ${size}x$size icon"
