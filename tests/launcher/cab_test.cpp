@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The shared cabinet fixtures live outside the repository: CI has them, a plain clone may not.
+bool fixtures_present() { return fs::is_directory(fs::path(SUITE_FIXTURES_DIR) / "cab"); }
+
+#define NEEDS_FIXTURES()                                                                              \
+  if (!fixtures_present())                                                                          \
+  GTEST_SKIP() << "the shared cabinet fixtures are not at " << SUITE_FIXTURES_DIR "/cab"            \
+               << " (they come with CI; a plain clone skips this test)"
+
 fs::path fixture(const std::string &name) {
   fs::path p = fs::path(SUITE_FIXTURES_DIR) / "cab" / name;
   if (!fs::exists(p)) ADD_FAILURE() << "missing fixture " << p;
@@ -103,6 +111,7 @@ class CabTest : public ::testing::Test {
 };
 
 TEST_F(CabTest, ExpandsEveryMethodLikeCabextract) {
+  NEEDS_FIXTURES();
   // stored; MSZIP + LZX + Quantum folders; two MSZIP/LZX folders; reserve areas; a large LZX window;
   // the longest name.
   for (const char *name : {"simple.cab", "mszip_lzx_qtm.cab", "normal_2files_2folders.cab", "reserve_HFD.cab",
@@ -123,6 +132,7 @@ TEST_F(CabTest, ExpandsEveryMethodLikeCabextract) {
 }
 
 TEST_F(CabTest, TimesAreTheCabinetsTakenAsLocalTime) {
+  NEEDS_FIXTURES();
   // simple.cab: hello.c 12.03.1997 11:13:52, welcome.c 12.03.1997 11:15:14.
   cab_extract_all(fixture("simple.cab").c_str(), dir.c_str());
   struct tm t = {};
@@ -140,6 +150,7 @@ TEST_F(CabTest, TimesAreTheCabinetsTakenAsLocalTime) {
 }
 
 TEST_F(CabTest, FlippedDataByteIsCorrupt) {
+  NEEDS_FIXTURES();
   std::string data = read_all(fixture("simple.cab"));
   data.back() ^= 0x01;
   write_all(dir / "flipped.cab", data);
@@ -151,6 +162,7 @@ TEST_F(CabTest, FlippedDataByteIsCorrupt) {
 }
 
 TEST_F(CabTest, WrongVersionReportsTheVersionFound) {
+  NEEDS_FIXTURES();
   fs::path cab = patched(fixture("simple.cab"), dir / "v12.cab", 24, std::string("\x02\x01", 2));
   cab_error err = {};
   EXPECT_FALSE(cab_extract_all(cab.c_str(), dir.c_str(), &err));
@@ -160,6 +172,7 @@ TEST_F(CabTest, WrongVersionReportsTheVersionFound) {
 }
 
 TEST_F(CabTest, SetStopsAtFirstContinuedFileAndKeepsEarlierOnes) {
+  NEEDS_FIXTURES();
   // split-1 holds small1.bin whole, then small2.bin goes on in split-2.
   fs::path out = dir / "out", whole = dir / "whole";
   fs::create_directories(out);
@@ -210,6 +223,7 @@ TEST_F(CabTest, ReadOnlyFilesComeOutReadOnlyAndStayDeletable) {
 }
 
 TEST_F(CabTest, NamesWithFolderPartsEndTheCopyInsideTheFolder) {
+  NEEDS_FIXTURES();
   // dir.cab: plain.c, then "1\2\3\4.c"; dirwalk-vulns.cab: absolute names, "..", "../" and the like.
   fs::path out = dir / "game" / "ksorv0";
   fs::create_directories(out);
@@ -228,6 +242,7 @@ TEST_F(CabTest, NamesWithFolderPartsEndTheCopyInsideTheFolder) {
 }
 
 TEST_F(CabTest, MalformedCabinetsEndWithACodeNeverOutsideTheFolder) {
+  NEEDS_FIXTURES();
   std::vector<std::string> names;
   for (const auto &e : fs::directory_iterator(fs::path(SUITE_FIXTURES_DIR) / "cab")) {
     std::string n = e.path().filename().string();
@@ -260,6 +275,7 @@ TEST_F(CabTest, MalformedCabinetsEndWithACodeNeverOutsideTheFolder) {
 
 // A handle of 0 would read as "skip this file" to the engine.
 TEST_F(CabTest, HandlesAreNeverTheStandardStreams) {
+  NEEDS_FIXTURES();
   int saved = dup(0);
   close(0);
   int h = filemeta_open((dir / "f").c_str(), FILEMETA_WRITE | FILEMETA_CREATE);
@@ -342,6 +358,7 @@ EngineRun run_engine(const fs::path &cab, Recorder &r, cab_write_fn write = t_wr
 }
 
 TEST_F(CabTest, NotificationsInOrder) {
+  NEEDS_FIXTURES();
   Recorder r;
   r.out = dir;
   EngineRun run = run_engine(fixture("mszip_lzx_qtm.cab"), r);
@@ -353,6 +370,7 @@ TEST_F(CabTest, NotificationsInOrder) {
 }
 
 TEST_F(CabTest, CallbackAnswersSteerTheCopy) {
+  NEEDS_FIXTURES();
   struct Case {
     const char *what;
     long copy, close, info;
@@ -392,6 +410,7 @@ TEST_F(CabTest, CallbackAnswersSteerTheCopy) {
 
 // With a callback that lets it go on, the engine follows a set through all its cabinets.
 TEST_F(CabTest, EngineFollowsASetWhenAllowed) {
+  NEEDS_FIXTURES();
   fs::path set = dir / "set";
   fs::create_directories(set);
   fs::copy_file(fixture("split-1.cab"), set / "split-1.cab");
@@ -436,6 +455,7 @@ TEST_F(CabTest, EngineFollowsASetWhenAllowed) {
 }
 
 TEST_F(CabTest, EngineErrorCodes) {
+  NEEDS_FIXTURES();
   std::string simple = read_all(fixture("simple.cab"));
   // simple.cab has one folder record right behind the 36-byte header; its type field is at 42.
   write_all(dir / "type5.cab", simple.substr(0, 42) + std::string("\x05\x00", 2) + simple.substr(44));
@@ -469,6 +489,7 @@ TEST_F(CabTest, EngineErrorCodes) {
 }
 
 TEST_F(CabTest, HeaderTest) {
+  NEEDS_FIXTURES();
   cab_error err = {};
   cab_context *c = cab_create(t_alloc, t_free, t_open, t_read, t_write, t_close, t_seek, CAB_CPU_X86, &err);
   ASSERT_NE(c, nullptr);
