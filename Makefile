@@ -5,7 +5,7 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench demo fuzz artsheet studio-artsheet release clean
+.PHONY: deps run test bench demo fuzz artsheet studio-artsheet release package install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,6 +40,13 @@ artsheet: release
 
 studio-artsheet: release
 	cmake --build $(RELEASE_DIR) --target studio_artsheet
+
+package: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target package
+
+install: release
+	cmake --install $(RELEASE_DIR) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf build

@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev
   libmspack-dev gcab cabextract
   fonts-dejavu-core
-  xdg-utils
+  xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-14-dev

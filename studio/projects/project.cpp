@@ -68,11 +68,20 @@ static int writable_folder(const std::string &folder) {
   return 1;
 }
 
+bool project_folder_is_installed(const char *folder) {
+  std::error_code e;
+  std::string path = fs::weakly_canonical(fs::path(folder ? folder : ""), e).string();
+  if (e) path = folder ? folder : "";
+  path += "/";
+  return path.rfind("/usr/", 0) == 0 || path.rfind("/opt/", 0) == 0;
+}
+
 int project_choose_projects_folder(const char *studio_folder, char *out, int size) {
   std::string studio = without_trailing_slash(studio_folder ? studio_folder : "");
   std::string beside = studio + "/projects";
   std::error_code e;
-  if (!studio.empty() && (fs::is_directory(beside, e) ? writable_folder(beside) : writable_folder(studio))) {
+  if (!studio.empty() && !project_folder_is_installed(studio.c_str()) &&
+      (fs::is_directory(beside, e) ? writable_folder(beside) : writable_folder(studio))) {
     if ((int)beside.size() >= size) return 0;
     copy_text(out, size, beside.c_str());
     return 1;

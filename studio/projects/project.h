@@ -59,8 +59,10 @@ extern open_project project;           // the open project; the GUI thread only
 // ---- Folders --------------------------------------------------------------------------------------------
 // Projects folder: "projects" in the studio folder when that folder is writable, else
 // "$XDG_DATA_HOME/Orv Fotoplay/projects" (the shell writes the result into the registry file).
-// Out gets the folder without a trailing "/". 1 on success.
+// Out gets the folder without a trailing "/". 1 on success. An installed studio (under /usr or /opt) never
+// keeps projects beside itself, even for a user who could write there (root).
 int project_choose_projects_folder(const char *studio_folder, char *out, int size);
+bool project_folder_is_installed(const char *folder);
 // Chooses and creates the projects folder, creates the work folder ("kso%i" in the temporary folder),
 // finishes or removes what an interrupted save left behind, clears the project. 1 when both exist.
 int project_folders_init(const char *studio_folder);

@@ -51,10 +51,8 @@ check_layout() {
     fail "$label: bin/Crafton is not a link to the program"
   [ -f "$prefix/share/applications/crafton.desktop" ] || fail "$label: no menu entry"
   if command -v desktop-file-validate >/dev/null; then
-    # Debian 12's validator predates the SingleMainWindow key (desktop entry format 1.5): that one is let by.
     local errors
-    errors=$(desktop-file-validate --no-hints "$prefix/share/applications/crafton.desktop" |
-             grep -v 'key "SingleMainWindow"')
+    errors=$(desktop-file-validate --no-hints "$prefix/share/applications/crafton.desktop")
     [ -z "$errors" ] || fail "$label: the menu entry is not valid: $errors"
   fi
   for size in 16 22 24 32 48 64 128 256; do

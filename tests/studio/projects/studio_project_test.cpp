@@ -374,6 +374,14 @@ TEST_F(Project, CardThumbnailIsCentredOnWhiteInABlackFrame) {
   pic_free(t);
 }
 
+// Root can write into an installed program folder; projects must still go to the user's data folder.
+TEST(ProjectsFolder, InstalledStudioNeverKeepsProjectsBesideItself) {
+  struct { const char *folder; bool installed; } cases[] = {
+      {"/usr/lib/crafton", true}, {"/usr/local/lib/crafton/", true}, {"/opt/crafton", true},
+      {"/usr", true}, {"/home/ann/build/dist", false}, {"/usrx/crafton", false}, {"/tmp/opt", false}};
+  for (const auto &c : cases) EXPECT_EQ(project_folder_is_installed(c.folder), c.installed) << c.folder;
+}
+
 TEST_F(Project, DefaultTitlesSkipTakenTitles) {
   project_new(KIND_JIGSAW);
   EXPECT_STREQ(project.title, "Jigsaw Puzzle");
