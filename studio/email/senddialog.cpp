@@ -50,9 +50,15 @@ SendMailDialog::SendMailDialog(QWidget *owner) : StudioDialog(owner) {
 
   const struct { const char *text; int y; } labels[] = {
       {"To:", 51}, {"CC:", 73}, {"Subject:", 94}, {"Message:", 118}};
-  for (const auto &label : labels) (new QLabel(label.text, this))->setGeometry(units(36, label.y - 2, 52, 12));
-  auto *attach_label = new QLabel("Attachement:", this);
-  attach_label->setGeometry(units(38, 188, 52, 12));
+  // Labels start at their template column unless the text would then run into its field.
+  auto place_label = [this](const char *text, int x, int y) {
+    auto *label = new QLabel(text, this);
+    const QRect box = units(x, y, 90 - x, 12);
+    const int room = units(90, 0, 0, 0).x() - label->fontMetrics().horizontalAdvance(label->text()) - 2;
+    label->setGeometry(qMin(box.x(), room), box.y(), box.right() - qMin(box.x(), room), box.height());
+  };
+  for (const auto &label : labels) place_label(label.text, 36, label.y - 2);
+  place_label("Attachement:", 38, 188);
 
   to = new QLineEdit(this);
   to->setGeometry(units(91, 49, 201, 14));
