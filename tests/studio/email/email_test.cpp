@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "studio/email/mailer.h"
 #include "studio/email/senddialog.h"
 #include "studio/projects/project.h"
+#include "studio/shell/dialog.h"
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/msgbox.h"
 
@@ -158,7 +160,9 @@ TEST_F(Email, BodyIsMessageEmptyLineAndTemplate) {
   ASSERT_EQ(lines.size(), 8);
   EXPECT_EQ(lines[0], rule);
   EXPECT_EQ(lines[7], rule);
-  EXPECT_EQ(lines[5], "If you would like to download a secure version please visit: www.orv-fotoplay.example.com");
+  const QString host = QUrl(STUDIO_BRAND_SITE).host();   // the studio's one table of web addresses
+  ASSERT_TRUE(host.endsWith("example.com"));
+  EXPECT_EQ(lines[5], "If you would like to download a secure version please visit: " + host);
   EXPECT_FALSE(email_body_template().endsWith('\n'));
   EXPECT_EQ(email_body_text(""), "\r\n\r\n" + email_body_template());
   EXPECT_EQ(email_body_text("Hi!\nLook"), "Hi!\nLook\r\n\r\n" + email_body_template());
