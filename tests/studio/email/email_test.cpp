@@ -22,6 +22,11 @@
 #include "studio/email/mailer.h"
 #include "studio/email/senddialog.h"
 #include "studio/projects/project.h"
+#ifdef EMAIL_HAVE_DISTRIBUTION
+#include "studio/distribution/export.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#endif
 #include "studio/shell/dialog.h"
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/msgbox.h"
@@ -381,5 +386,51 @@ TEST_F(Email, AttachmentsRenameDeleteAndAdd) {
   ASSERT_EQ(dialog.attachments()->count(), 1);
   EXPECT_EQ(dialog.attachmentPath(0), notes);
 }
+
+#ifdef EMAIL_HAVE_DISTRIBUTION
+// With the export builder: the attachment is the open project written as a game package behind the
+// studio's launcher (here a small script standing in for it), and it runs once the dialog has closed.
+TEST_F(Email, ExportBuilderWritesTheAttachedGame) {
+  pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
+  ASSERT_EQ(pic_codec_open(), 1) << pic_codec_error();
+  const QString studio = root() + "/studio";
+  QDir().mkpath(studio);
+  write_text(studio + "/loader.dat",
+             "#!/bin/sh\nexec > '" + game_record().toUtf8() + "'\necho \"$(basename \"$0\") $*\"\n"
+             "grep -c -a '@Title.txt' \"$0\"\nexit 0\n",
+             true);
+  for (const char *cab : {"jp.cab", "scramble.cab", "memory.cab"}) write_text(studio + "/" + cab, "MSCF");
+  export_set_studio_folder(studio.toUtf8().constData());
+  ASSERT_EQ(project_folders_init_at((root() + "/projects").toUtf8().constData(),
+                                    (root() + "/work").toUtf8().constData()), 1);
+  project_new(KIND_JIGSAW);
+  img_view *photo = pic_new(320, 240, IMG_24BIT);
+  pic_fill(photo, 0x3080C0);
+  const QString photo_path = root() + "/photo.jpg";
+  ASSERT_EQ(pic_save_jpg(photo, photo_path.toUtf8().constData(), 90), 1);
+  pic_free(photo);
+  ASSERT_EQ(project_set_picture(photo_path.toUtf8().constData()), 1);
+  std::snprintf(project.title, sizeof project.title, "%s", "Sea Walk");
+  email_set_package_writer(nullptr);
+
+  QTimer::singleShot(0, [] {
+    auto *dialog = qobject_cast<SendMailDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->toEdit()->setText("ann@example.com");
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+      if (button->text() == "Send") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  const bool sent = email_command(nullptr);
+  project_folders_done();
+  ASSERT_TRUE(sent) << boxes.join("|").toStdString();
+  const QStringList attached = values_of(recorded_arguments(), "--attach");
+  ASSERT_EQ(attached.size(), 1);
+  EXPECT_EQ(QFileInfo(attached[0]).fileName(), "Sea Walk.exe");
+  EXPECT_EQ(QProcess::execute(attached[0], {"NI"}), 0);
+  QFile run(game_record());
+  ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+  EXPECT_EQ(run.readAll(), "Sea Walk.exe NI\n1\n");
+}
+#endif
 
 }   // namespace
