@@ -397,7 +397,7 @@ TEST_F(Email, ExportBuilderWritesTheAttachedGame) {
   QDir().mkpath(studio);
   write_text(studio + "/loader.dat",
              "#!/bin/sh\nexec > '" + game_record().toUtf8() + "'\necho \"$(basename \"$0\") $*\"\n"
-             "grep -c -a '@Title.txt' \"$0\"\nexit 0\n",
+             "grep -c -a '@Ti[t]le[.]txt' \"$0\"\nexit 0\n",
              true);
   for (const char *cab : {"jp.cab", "scramble.cab", "memory.cab"}) write_text(studio + "/" + cab, "MSCF");
   export_set_studio_folder(studio.toUtf8().constData());
