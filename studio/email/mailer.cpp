@@ -27,7 +27,7 @@ int email_count_parts(const QString &text) { return text.isEmpty() ? 0 : int(tex
 static bool valid_address(const QString &address) {
   if (address.count('@') != 1) return false;
   for (QChar c : address)
-    if (c.isSpace() || c.category() == QChar::Other_Control || c == '<' || c == '>') return false;
+    if (c.isSpace() || c.category() == QChar::Other_Control || c == '<' || c == '>' || c == '\\') return false;
   const int at = int(address.indexOf('@'));
   const QString domain = address.mid(at + 1);
   const int dot = int(domain.indexOf('.'));
@@ -75,27 +75,36 @@ QString email_body_template(void) {
 
 QString email_body_text(const QString &message) { return message + "\r\n\r\n" + email_body_template(); }
 
-QString email_refusal(const QString &to, const QString &cc, const QString &subject) {
+QString email_refusal(const QString &to, const QString &cc, const QString &subject, const QString &message,
+                      const QStringList &attachments) {
   for (const QString *text : {&to, &cc})
     for (const QString &part : text->split(';', Qt::SkipEmptyParts))
       if (part.trimmed().startsWith('-'))
         return QString("The e-mail address \"%1\" cannot start with \"-\". Please correct it.").arg(part.trimmed());
   if (subject.contains('\n') || subject.contains('\r'))
     return "The subject cannot hold line breaks. Please write it on one line.";
+  if (subject.contains('\\') || message.contains('\\'))
+    return "Your e-mail program cannot take the character \"\\\" in the subject or message. Please remove it.";
+  for (const QString &path : attachments)
+    if (path.contains('\\'))
+      return QString("The file \"%1\" cannot be attached: its name holds the character \"\\\". Please rename it "
+                     "or attach it in your e-mail program.").arg(path);
   return QString();
 }
 
 QString email_safe_file_name(const QString &display) {
   QString name = display;
   for (QChar &c : name)
-    if (c == '/' || c.category() == QChar::Other_Control) c = '_';
+    if (c == '/' || c == '\\' || c.category() == QChar::Other_Control) c = '_';
   if (name.isEmpty() || name == "." || name == "..") return "game";
   return name;
 }
 
 QStringList email_arguments(const QString &subject, const QString &body, const QList<email_recipient> &recipients,
                             const QStringList &attachments) {
-  QStringList args = {"--utf8", "--subject", subject, "--body", body};
+  QStringList args = {"--utf8"};
+  if (!subject.isEmpty()) args << "--subject" << subject;
+  args << "--body" << QString(body).replace("\r\n", "\n");
   for (const email_recipient &r : recipients)
     if (r.recipient_class == EMAIL_CC) args << "--cc" << r.address;
   for (const QString &path : attachments) args << "--attach" << path;

@@ -38,15 +38,18 @@ QString email_body_template(void);
 QString email_body_text(const QString &message);
 
 // "" when the texts can go to xdg-email, else the reason they cannot (shown to the user): a part starting
-// with "-" would be read as an option, a subject with a line end would break the message header.
-QString email_refusal(const QString &to, const QString &cc, const QString &subject);
+// with "-" would be read as an option, a subject with a line end would break the message header, and
+// xdg-email passes texts and paths through the shell's echo, which takes a backslash as an escape.
+QString email_refusal(const QString &to, const QString &cc, const QString &subject, const QString &message,
+                      const QStringList &attachments);
 
-// A display text made safe as a file name: "/" and control characters become "_", "." and ".." and ""
+// A display text made safe as a file name: "/", "\\" and control characters become "_", "." and ".." and ""
 // become "game".
 QString email_safe_file_name(const QString &display);
 
-// xdg-email's argument list: --utf8, --subject, --body, one --cc per CC recipient, one --attach per file,
-// then the To recipients.
+// xdg-email's argument list: --utf8, --subject (left out when empty: xdg-email refuses an empty one),
+// --body (line ends as "\n": xdg-email writes each as CR LF), one --cc per CC recipient, one --attach per
+// file, then the To recipients.
 QStringList email_arguments(const QString &subject, const QString &body, const QList<email_recipient> &recipients,
                             const QStringList &attachments);
 

@@ -212,7 +212,10 @@ void SendMailDialog::labelEdited(QListWidgetItem *item) {
 }
 
 bool SendMailDialog::send() {
-  const QString refusal = email_refusal(to->text(), cc->text(), subject->text());
+  QStringList own_files;
+  for (int row = 0; row < files->count(); row++)
+    if (!attachmentPath(row).isEmpty()) own_files.append(attachmentPath(row));
+  const QString refusal = email_refusal(to->text(), cc->text(), subject->text(), message->toPlainText(), own_files);
   if (!refusal.isEmpty()) {
     show_box(refusal, MB_ICONEXCLAMATION);
     return false;

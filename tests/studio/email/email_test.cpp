@@ -174,12 +174,21 @@ TEST_F(Email, BodyIsMessageEmptyLineAndTemplate) {
 }
 
 TEST_F(Email, TextsXdgEmailWouldMisreadAreRefused) {
-  EXPECT_EQ(email_refusal("a@x.org; b@y.org", "", "Our trip"), "");
-  EXPECT_NE(email_refusal("a@x.org;-x@evil.org", "", ""), "");
-  EXPECT_NE(email_refusal("", " --help", ""), "");
-  EXPECT_NE(email_refusal("a@x.org", "", "Line\nBcc: x@y.org"), "");
+  const struct { const char *to, *cc, *subject, *message, *file; bool refused; } texts[] = {
+      {"a@x.org; b@y.org", "", "Our trip", "Hi!\nSee you", "/home/ann/beach.png", false},
+      {"a@x.org;-x@evil.org", "", "", "", "", true},
+      {"", " --help", "", "", "", true},
+      {"a@x.org", "", "Line\nBcc: x@y.org", "", "", true},
+      {"a@x.org", "", "C:\\new", "", "", true},   // the shell's echo would read "\n" as a line end
+      {"a@x.org", "", "", "stop\\chere", "", true},
+      {"a@x.org", "", "", "", "/home/ann/a\\b.png", true},
+  };
+  for (const auto &t : texts)
+    EXPECT_EQ(!email_refusal(t.to, t.cc, t.subject, t.message, QStringList{t.file}).isEmpty(), t.refused)
+        << t.to << t.subject << t.message;
   EXPECT_EQ(email_safe_file_name("../etc/x"), ".._etc_x");
   EXPECT_EQ(email_safe_file_name(".."), "game");
+  EXPECT_EQ(email_safe_file_name("a\\b"), "a_b");
 
   SendMailDialog dialog(nullptr);
   dialog.toEdit()->setText("-oProxyCommand=x@y.org");
@@ -229,7 +238,7 @@ TEST_F(Email, SendHandsOverRecipientsAndAttachments) {
     EXPECT_EQ(to_of(args), c.want_to);
     EXPECT_EQ(values_of(args, "--cc"), c.want_cc);
     EXPECT_EQ(values_of(args, "--subject"), QStringList{"Our trip"});
-    EXPECT_EQ(values_of(args, "--body"), QStringList{email_body_text("")});
+    EXPECT_EQ(values_of(args, "--body"), QStringList{email_body_text("").replace("\r\n", "\n")});
     QStringList names;
     for (const QString &path : values_of(args, "--attach")) {
       EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
@@ -302,6 +311,7 @@ TEST_F(Email, HandedOverGameRunsAfterTheDialogClosed) {
   const QStringList attached = values_of(recorded_arguments(), "--attach");
   ASSERT_EQ(attached.size(), 1);
   EXPECT_EQ(QFileInfo(attached[0]).fileName(), "Beach Day.exe");
+  EXPECT_FALSE(recorded_arguments().contains("--subject")) << "xdg-email refuses an empty subject";
   EXPECT_EQ(QFileInfo(attached[0]).dir().path().startsWith(QDir::tempPath()), true);
   EXPECT_EQ(QFileInfo(QFileInfo(attached[0]).path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
             QFileDevice::Permissions()) << "the folder is private";
