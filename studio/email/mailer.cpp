@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <vector>
+
 #include "platform/profile.h"
 #include "studio/shell/dialog.h"
 
@@ -21,6 +23,7 @@ static email_package_writer package_writer;   // null: the export builder
 static QStringList package_folders;           // made by sendings of this run, removed at the end
 
 #define ADDRESS_BOOK_SECTION "Address Book"
+#define ADDRESS_BOOK_KEY "Recent"
 
 int email_count_parts(const QString &text) { return text.isEmpty() ? 0 : int(text.count(';')) + 1; }
 
@@ -167,16 +170,14 @@ QString email_settings_file(void) {
   return folder + "/crafton.ini";
 }
 
+// The book is one entry, the addresses joined by ";" (no recipient holds one: the fields split at it),
+// so that remembering a sending rewrites the settings file once.
 QStringList email_address_book(void) {
   const QByteArray file = email_settings_file().toLocal8Bit();
-  QStringList out;
-  for (int i = 1; i <= EMAIL_ADDRESS_BOOK_MAX; i++) {
-    char value[1024];
-    const QByteArray key = QByteArray::number(i);
-    if (profile_get_string(file.constData(), ADDRESS_BOOK_SECTION, key.constData(), "", value, sizeof value) <= 0)
-      break;
-    out.append(QString::fromUtf8(value));
-  }
+  std::vector<char> value(EMAIL_ADDRESS_BOOK_MAX * 330);   // room for the longest legal addresses
+  profile_get_string(file.constData(), ADDRESS_BOOK_SECTION, ADDRESS_BOOK_KEY, "", value.data(), int(value.size()));
+  QStringList out = QString::fromUtf8(value.data()).split(';', Qt::SkipEmptyParts);
+  if (out.size() > EMAIL_ADDRESS_BOOK_MAX) out.resize(EMAIL_ADDRESS_BOOK_MAX);
   return out;
 }
 
@@ -187,13 +188,11 @@ void email_remember_addresses(const QStringList &names) {
   for (const QStringList *list : {&names, &older})
     for (const QString &name : *list) {
       const QString address = email_resolve_address(name).toLower();
-      if (address.isEmpty() || seen.contains(address) || book.size() >= EMAIL_ADDRESS_BOOK_MAX) continue;
+      if (address.isEmpty() || name.contains(';') || seen.contains(address) || book.size() >= EMAIL_ADDRESS_BOOK_MAX)
+        continue;
       seen.append(address);
       book.append(name.trimmed());
     }
   const QByteArray file = email_settings_file().toLocal8Bit();
-  profile_write_string(file.constData(), ADDRESS_BOOK_SECTION, nullptr, nullptr);
-  for (int i = 0; i < book.size(); i++)
-    profile_write_string(file.constData(), ADDRESS_BOOK_SECTION, QByteArray::number(i + 1).constData(),
-                         book[i].toUtf8().constData());
+  profile_write_string(file.constData(), ADDRESS_BOOK_SECTION, ADDRESS_BOOK_KEY, book.join(';').toUtf8().constData());
 }

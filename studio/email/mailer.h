@@ -71,7 +71,7 @@ QStringList email_package_folders(void);
 void email_remove_package_folders(void);
 
 // The address book: addresses the user sent to, newest first, at most EMAIL_ADDRESS_BOOK_MAX, kept in the
-// studio's settings file ("$XDG_CONFIG_HOME/Kelvane Software/crafton.ini", section "Address Book").
+// studio's settings file ("$XDG_CONFIG_HOME/Kelvane Software/crafton.ini", [Address Book] Recent=a;b;...).
 QString email_settings_file(void);
 QStringList email_address_book(void);
 // Puts the names first (newest first, in the order given), dropping older copies of the same address.
