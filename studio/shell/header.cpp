@@ -1,5 +1,6 @@
 // ORVKSCOVER: the band under the caption that holds the kind badge, Home, web site and Help, and the nine
 // pages; it owns the page flow and tears the studio down at the end of the run.
+#include "studio/email/email.h"
 #include "studio/shell/header.h"
 
 #include <QPainter>
@@ -49,6 +50,8 @@ HeaderBand::~HeaderBand() {
   // The end of the run: the open project and the work folder go with the studio. (The music preview of
   // the music page stops here too once that page plays one.)
   project_folders_done();
+  // The games handed to the mail program stay until now: the mail program reads them after the hand-over.
+  email_end();
 }
 
 bool HeaderBand::kindInstalled(int kind) const { return kind >= 0 && kind < STUDIO_KIND_COUNT && installed[kind]; }

@@ -7,6 +7,7 @@
 
 #include "platform/msgbox.h"
 #include "studio/distribution/commands.h"
+#include "studio/email/email.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
 #include "studio/shell/header.h"
@@ -45,7 +46,7 @@ void PageExport::onCommand(int id) {
       break;
     }
     case CMD_EXPORT: export_command(window()); break;
-    case CMD_EMAIL: break;   // the e-mail command comes with e-mail sending
+    case CMD_EMAIL: email_command(window()); break;
     default: StudioPageWidget::onCommand(id);
   }
 }
