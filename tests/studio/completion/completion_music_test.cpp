@@ -19,11 +19,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "platform/audio.h"
 #include "platform/msgbox.h"
 #include "studio/completion/music.h"
 #include "studio/completion/panel.h"
+#include "studio/completion/previewdialog.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
@@ -82,6 +84,22 @@ static QString watched_copy;
 static void watch_stop(void) {
   stopped_while_old_copy_there = music_preview_open() && QFile::exists(watched_copy);
   music_preview_stop();
+}
+
+// Acts once on the first visible top-level widget of type T, as soon as a modal loop shows it.
+template <class T>
+static void when_shown(std::function<void(T *)> act) {
+  auto *poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *found = qobject_cast<T *>(w); found && found->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        act(found);
+        return;
+      }
+  });
+  poll->start(10);
 }
 
 class CompletionPage : public testing::Test {
@@ -211,13 +229,10 @@ TEST_F(CompletionPage, NewMusicStopsTheOldBeforeItsCopyIsReplaced) {
   // dialog runs while the old piece still plays, and the copy is replaced only after the preview stopped.
   next_open = file("new.wav");
   project_set_music_stop_hook(watch_stop);
-  QTimer::singleShot(0, [] {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *choice = qobject_cast<MediaChoiceDialog *>(w); choice && choice->isVisible()) {
-        EXPECT_EQ(choice->windowTitle(), "Set Completion Music");
-        EXPECT_EQ(choice->useBox()->text(), "Use Completion Music");
-        choice->browseButton()->click();
-      }
+  when_shown<MediaChoiceDialog>([](MediaChoiceDialog *choice) {
+    EXPECT_EQ(choice->windowTitle(), "Set Completion Music");
+    EXPECT_EQ(choice->useBox()->text(), "Use Completion Music");
+    choice->browseButton()->click();
   });
   click(PAGE_FINAL, CMD_MUSIC);
   EXPECT_TRUE(music_while_choosing.endsWith("/finalmusic.wav")) << "still playing while the user chooses";
@@ -229,12 +244,9 @@ TEST_F(CompletionPage, NewMusicStopsTheOldBeforeItsCopyIsReplaced) {
   EXPECT_TRUE(mci_boxes.isEmpty());
 
   // Unticking "Use ..." and OK removes the music: the preview stops and the copy goes.
-  QTimer::singleShot(0, [] {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *choice = qobject_cast<MediaChoiceDialog *>(w); choice && choice->isVisible()) {
-        choice->useBox()->setChecked(false);
-        QTest::keyClick(choice, Qt::Key_Return);
-      }
+  when_shown<MediaChoiceDialog>([](MediaChoiceDialog *choice) {
+    choice->useBox()->setChecked(false);
+    QTest::keyClick(choice, Qt::Key_Return);
   });
   click(PAGE_FINAL, CMD_MUSIC);
   EXPECT_STREQ(project.completion_music, "");
@@ -244,18 +256,18 @@ TEST_F(CompletionPage, NewMusicStopsTheOldBeforeItsCopyIsReplaced) {
 
 TEST_F(CompletionPage, UnplayableMusicShowsTheMixersError) {
   project_new(KIND_JIGSAW);
-  QFile bad(file("broken.mid"));
+  QFile bad(file("broken.wav"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("this is not music at all");
   bad.close();
-  ASSERT_TRUE(project_set_completion_music(file("broken.mid").toUtf8().constData()));
+  ASSERT_TRUE(project_set_completion_music(file("broken.wav").toUtf8().constData()));
   band->showPage(PAGE_FINAL);
   ASSERT_EQ(mci_boxes.size(), 1);
   EXPECT_TRUE(mci_boxes[0].startsWith("mci_error: MCI_OPEN open - ")) << mci_boxes[0].toStdString();
   EXPECT_GT(mci_boxes[0].size(), (int)strlen("mci_error: MCI_OPEN open - ")) << "the mixer's own words follow";
   EXPECT_FALSE(music_preview_open());
   // A name whose copy went missing fails the same way.
-  QFile::remove(file("kso0/finalmusic.mid"));
+  QFile::remove(file("kso0/finalmusic.wav"));
   music_play_completion();
   EXPECT_EQ(mci_boxes.size(), 2);
   EXPECT_FALSE(music_preview_open());
@@ -301,12 +313,10 @@ TEST_F(CompletionPage, PreviewNeedsAPictureForPairMatch) {
   click(PAGE_FINAL, CMD_INSERT_PICTURE);
   ASSERT_STREQ(project.picture, "image.jpg");
   bool opened = false;
-  QTimer::singleShot(50, [&] {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->objectName() == "dialog148") {
-        opened = true;
-        QMetaObject::invokeMethod(w, "reject");
-      }
+  when_shown<CompletionPreviewDialog>([&](CompletionPreviewDialog *dialog) {
+    opened = true;
+    EXPECT_EQ(dialog->windowTitle(), "Preview");
+    QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(300, 20));
   });
   click(PAGE_FINAL, CMD_PLAY);
   EXPECT_TRUE(opened);
