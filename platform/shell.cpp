@@ -1,7 +1,7 @@
 // Handing documents, addresses and the display settings to the desktop.
 #include "platform/shell.h"
 
-#include <QDesktopServices>     // the desktop's default program for a URL
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>             // starting a settings program without waiting for it
@@ -28,6 +28,30 @@ static const settings_program display_settings[] = {
     {"arandr", nullptr},
 };
 
+// Hands the address to the desktop's opener and waits for its verdict, at most SHELL_OPEN_WAIT_MS: an opener
+// that exits with 0 found a program, any other status means nothing could open it. One still running at the
+// bound has started a program that holds it (some browsers do), which counts as opened; it goes on alone.
+static bool shell_run_opener(const QString &target) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty())
+    return false;
+  QProcess *process = new QProcess(QCoreApplication::instance());
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(opener, QStringList() << target);
+  if (!process->waitForStarted(SHELL_OPEN_WAIT_MS)) {
+    delete process;
+    return false;
+  }
+  if (process->waitForFinished(SHELL_OPEN_WAIT_MS)) {
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+  }
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  return true;
+}
+
 int shell_open(const char *path_or_address) {
   if (!path_or_address || !*path_or_address || !QGuiApplication::instance())
     return 0;
@@ -46,7 +70,7 @@ int shell_open(const char *path_or_address) {
       return 0;
     url = QUrl::fromLocalFile(QFileInfo(QString::fromUtf8(resolved)).absoluteFilePath());
   }
-  return QDesktopServices::openUrl(url) ? 1 : 0;
+  return shell_run_opener(url.toString(QUrl::FullyEncoded)) ? 1 : 0;
 }
 
 int shell_open_display_settings(void) {

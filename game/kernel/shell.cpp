@@ -109,6 +109,13 @@ void io_loadbox_close(void) {
   loadbox_up = 0;
 }
 
+void io_loadbox_abort(void) {
+  if (!loadbox_up) return;
+  dialogs_destroy(loadbox);
+  loadbox = nullptr;
+  loadbox_up = 0;
+}
+
 void *io_loadbox_window(void) { return loadbox; }
 
 // ---- Force-feedback plug-in ---------------------------------------------------------------------
@@ -147,8 +154,7 @@ void io_fbmouse_switch(int on) {
 
 void io_fbmouse_configure(void) {
   char path[IO_MAX_PATH];
-  io_strlcpy(path, io_program_dir(), (int)sizeof path);
-  io_path_join(path, (int)sizeof path, "sfiles/config.ini");
+  io_program_path("sfiles/config.ini", path, (int)sizeof path);
   char value[64];
   profile_get_string(path, "MAIN", "FeedBackSupport", "", value, (int)sizeof value);
   io_fbmouse_switch(strcmp(value, "0") != 0);

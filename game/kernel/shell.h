@@ -23,6 +23,8 @@ void io_loadbox_step(void);
 void io_loadbox_progress(int position, int range);
 // Waits out the rest of the minimum time, then destroys the box. Nothing when it is not shown.
 void io_loadbox_close(void);
+// Destroys the box at once, without the minimum time (a fatal error shows its box instead).
+void io_loadbox_abort(void);
 void *io_loadbox_window(void);       // the box's platform window while it is up, else null
 
 // ---- Force-feedback mouse plug-in "fbmouse.dll" --------------------------------------------------

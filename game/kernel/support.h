@@ -41,6 +41,9 @@ void io_set_cmdline(const char *raw);       // the arguments joined by single bl
 const char *io_cmdline(void);
 int io_option_text(const char *name, char *buffer, int size);   // 1 found, 0 not
 int io_option_int(const char *name, int *value);                 // 1 found, 0 not
+// One integer read like "%i" from the start of text (blanks skipped), saturated at the int limits; end (when
+// given) points behind it. 1 when a number was there.
+int io_scan_int(const char *text, const char **end, int *value);
 
 // ---- Files and paths (paths use "/"; at most IO_MAX_PATH - 1 characters) -------------------------
 enum { IO_MAX_PATH = 260 };
@@ -48,6 +51,7 @@ FILE *io_fopen(const char *path, const char *mode);   // "rb", "wb", "at"; case-
 void io_fclose(FILE *file);                           // null ignored
 int io_file_exists(const char *path);
 int io_file_delete(const char *path);
+int io_file_rename(const char *from, const char *to);           // replaces `to`; 1 on success
 int io_dir_make(const char *path);
 int io_dir_remove(const char *path);
 int io_temp_file(const char *prefix, char *out, int size);       // creates the empty file; 1 on success
@@ -59,8 +63,13 @@ void io_path_join_pack(char *path, int size, const char *part);  // data-pack na
 void io_str_replace(char *text, char from, char to);
 void io_str_lower(char *text);
 void io_strlcpy(char *dst, const char *src, int size);
-const char *io_program_dir(void);            // working directory at start
-void io_set_program_dir(const char *dir);
+// The working directory at start. One longer than IO_MAX_PATH - 1 is fatal ("io_program_dir: folder name
+// too long (%s)"), as a path cut short would name another folder.
+const char *io_program_dir(void);
+void io_set_program_dir(const char *dir);    // null: read the working directory again at the next query
+// The program folder joined with a relative name; fatal "io_program_path: path too long" when the whole
+// path does not fit IO_MAX_PATH. Result: its length.
+int io_program_path(const char *name, char *out, int size);
 
 // ---- Random numbers ----------------------------------------------------------------------------
 void io_rand_seed(void);                    // state = 0xABCD1234

@@ -1,4 +1,5 @@
 // Files and paths for the game: "/" inside the program, letter case forgiven when opening data names.
+#include <cstdio>
 #include <cstring>
 
 #include "game/kernel/support.h"
@@ -24,6 +25,9 @@ void io_fclose(FILE *file) {
 
 int io_file_exists(const char *path) { return path && *path && path_fits(path) && files_exists(path); }
 int io_file_delete(const char *path) { return path_fits(path) && files_delete(path); }
+int io_file_rename(const char *from, const char *to) {
+  return path_fits(from) && path_fits(to) && std::rename(from, to) == 0;
+}
 int io_dir_make(const char *path) { return path_fits(path) && files_mkdir(path); }
 int io_dir_remove(const char *path) { return path_fits(path) && files_rmdir(path); }
 
@@ -99,15 +103,30 @@ void io_strlcpy(char *dst, const char *src, int size) {
 
 const char *io_program_dir(void) {
   if (!program_dir_set) {
+    // Every settings path starts here: a folder that does not fit is refused, never cut to another one.
     char dir[4096];
-    if (files_current_dir(dir, sizeof dir)) io_strlcpy(program_dir, dir, sizeof program_dir);
-    program_dir_set = 1;
+    if (!files_current_dir(dir, sizeof dir)) io_fatal("io_program_dir: working folder not readable");
+    io_set_program_dir(dir);
   }
   return program_dir;
 }
 
 void io_set_program_dir(const char *dir) {
+  if (!dir) {
+    program_dir_set = 0;   // read the working folder again at the next query
+    return;
+  }
+  if (!path_fits(dir)) io_fatal("io_program_dir: folder name too long (%s)", dir);
   io_strlcpy(program_dir, dir, sizeof program_dir);
   io_str_replace(program_dir, '\\', '/');
   program_dir_set = 1;
+}
+
+int io_program_path(const char *name, char *out, int size) {
+  const char *dir = io_program_dir();
+  const int length = snprintf(out, (size_t)size, "%s%s%s", dir, dir[0] && dir[strlen(dir) - 1] != '/' ? "/" : "",
+                              name ? name : "");
+  if (length < 0 || length >= size || length >= IO_MAX_PATH)
+    io_fatal("io_program_path: path too long (%s/%s)", dir, name ? name : "");
+  return length;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/kernel/support.h"
+#include "game/kernel/shell.h"
 #include "platform/debugsock.h"
 #include "platform/msgbox.h"
 
@@ -65,6 +66,8 @@ void io_fatal(const char *format, ...) {
   va_start(args, format);
   vsnprintf(text, sizeof text, format ? format : "", args);
   va_end(args);
+  // The loading box would stay up under the error box, looking like a start that still goes on.
+  io_loadbox_abort();
   if (fatal_hook) {
     log_write(text);
     fatal_hook(text);

@@ -44,16 +44,22 @@ int io_option_text(const char *name, char *buffer, int size) {
   return 0;
 }
 
+int io_scan_int(const char *text, const char **end, int *value) {
+  // Read like "%i": leading blanks, a sign, decimal, hexadecimal after 0x, octal after a leading 0. Numbers
+  // beyond an int saturate at its limits instead of wrapping.
+  char *stop = nullptr;
+  errno = 0;
+  long long v = text ? strtoll(text, &stop, 0) : 0;
+  if (!text || stop == text) return 0;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  if (end) *end = stop;
+  if (value) *value = (int)v;
+  return 1;
+}
+
 int io_option_int(const char *name, int *value) {
   char text[64];
   if (!io_option_text(name, text, sizeof text)) return 0;
-  // Read like "%i": decimal, hexadecimal after 0x, octal after a leading 0.
-  char *end;
-  errno = 0;
-  long v = strtol(text, &end, 0);
-  if (end == text) return 0;
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  if (value) *value = (int)v;
-  return 1;
+  return io_scan_int(text, nullptr, value);
 }

@@ -38,6 +38,7 @@ static const char *const leftovers[] = {"sfiles/bmidi.mid", "sfiles/bimage.tmp",
                                         "sfiles/bdesc.tmp",  "sfiles/baddress.tmp", "sfiles/a.tmp"};
 
 static char puzzles_folder[IO_MAX_PATH];
+static char run_folder[IO_MAX_PATH];   // the program folder, kept for the exit handler
 // Start-up measurement (bench/startup_bench): with GAME_STARTUP_PROBE set in the environment the loading box
 // keeps no minimum time and the first frame after start-up reports itself on standard output.
 static int startup_probe;      // 1 asked for, 2 start-up done, 3 first frame reported
@@ -46,7 +47,8 @@ int kernel_describe(app_desc *desc) {
   const GameSetup *setup = gsetup_get();
   desc->title = setup ? setup->name : "";
   desc->class_name = "TESSELONORVLITECLASS";
-  desc->flags = IOF_LDOWN | IOF_RDOWN | IOF_LUP | IOF_RUP | IOF_KEYDOWN | IOF_KEYUP;
+  // Characters carry the main row's zoom keys, which have no key code of their own.
+  desc->flags = IOF_LDOWN | IOF_RDOWN | IOF_LUP | IOF_RUP | IOF_KEYDOWN | IOF_KEYUP | IOF_CHAR;
   desc->bpp = 24;
   int work_w = 0, work_h = 0, extra_w = 0, extra_h = 0;
   io_work_area(&work_w, &work_h);
@@ -66,6 +68,19 @@ int kernel_describe(app_desc *desc) {
   return 1;
 }
 
+// The files of one run in "sfiles" and the folder itself: removed at the end of every run, and by the exit
+// handler when a fatal error ends the process before kernel_done.
+static void remove_run_files(void) {
+  if (!run_folder[0]) return;
+  const char *const run_files[] = {skin_file, lang_file, config_file};
+  char path[IO_MAX_PATH];
+  for (const char *name : leftovers)
+    if (std::snprintf(path, sizeof path, "%s/%s", run_folder, name) < (int)sizeof path) io_file_delete(path);
+  for (const char *name : run_files)
+    if (std::snprintf(path, sizeof path, "%s/%s", run_folder, name) < (int)sizeof path) io_file_delete(path);
+  if (std::snprintf(path, sizeof path, "%s/sfiles", run_folder) < (int)sizeof path) io_dir_remove(path);
+}
+
 static void copy_out(const char *name, const char *target) {
   if (!dp_copy(dp_get_index(name, 1), target)) io_fatal("kernel_init: invalid copy of %s", target);
 }
@@ -81,6 +96,9 @@ void kernel_init(void) {
     io_strlcpy(puzzles_folder, "puzzles", sizeof puzzles_folder);
   io_str_replace(puzzles_folder, '\\', '/');
   io_dir_make("sfiles");
+  static int exit_handler_set;
+  io_strlcpy(run_folder, io_program_dir(), sizeof run_folder);
+  if (!exit_handler_set) exit_handler_set = std::atexit(remove_run_files) == 0;
   copy_out("skin.ini", skin_file);
   copy_out("english.ini", lang_file);
   lt_load();
@@ -133,16 +151,12 @@ void kernel_done(void) {
   bg_free_strip();
   curves_free();
   playroom_write_old_screen_size();
-  for (const char *name : leftovers) io_file_delete(name);
   io_sound_stop();
   io_media_done();
   shadow_templates_done();
   cache_done();
   dp_done();
   clip_done();
-  io_file_delete(skin_file);
-  io_file_delete(lang_file);
-  io_file_delete(config_file);
-  io_dir_remove("sfiles");
+  remove_run_files();
 }
 

@@ -1,6 +1,7 @@
 // The game's read-only copy of "gsetup.ini", read once before the main window exists.
 #include "game/puzzle/gsetup.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/kernel/support.h"
@@ -26,8 +27,14 @@ static void gsetup_media_path(const char *ini, const char *dir, const char *key,
   profile_get_string(ini, GSETUP_SECTION, key, "", name, sizeof name);
   if (!gsetup_plain_name(name)) return;
   char path[IO_MAX_PATH];
-  io_strlcpy(path, dir, sizeof path);
-  io_path_join(path, sizeof path, name);
+  const size_t dir_length = strlen(dir);
+  const char *separator = dir_length && (dir[dir_length - 1] == '/' || dir[dir_length - 1] == '\\') ? "" : "/";
+  const int length = snprintf(path, sizeof path, "%s%s%s", dir, separator, name);
+  // A name that makes the path too long stays unset rather than cut to the name of another file.
+  if (length < 0 || length >= (int)sizeof path) {
+    io_log("gsetup: %s too long (%s)\n", key, name);
+    return;
+  }
   io_str_replace(path, '\\', '/');
   char real[IO_MAX_PATH];
   if (files_resolve(path, real, sizeof real) == 1) io_strlcpy(path, real, sizeof path);
@@ -55,8 +62,7 @@ int gsetup_read(void) {
   memset(&setup, 0, sizeof setup);
   const char *dir = io_program_dir();
   char ini[IO_MAX_PATH];
-  io_strlcpy(ini, dir, sizeof ini);
-  io_path_join(ini, sizeof ini, GSETUP_FILE);
+  io_program_path(GSETUP_FILE, ini, sizeof ini);
   if (!io_file_exists(ini)) return 0;
   if (profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_TYPE, GSETUP_DEFAULT_TYPE) != 0) return 0;
 

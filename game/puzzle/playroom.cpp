@@ -83,6 +83,8 @@ static int elapsed_seconds;
 static uint32_t start_tick;
 static int solved;
 static int game_ms;                        // game time of the last tick
+static int picture_notice_due;             // the picture failed at start: tell the player at the first tick
+static int zoom_key_char;                  // the character a keypad zoom key also sends, swallowed once
 
 // ---- Picture size ---------------------------------------------------------------------------------------------
 
@@ -156,8 +158,7 @@ void playroom_scale_position(int *x, int *y) {
 static int read_place(const char *key, int place[6]) {
   char text[256];
   if (!settings_read_text(config_file, "PLAYROOM", key, text, sizeof text)) return 0;
-  return std::sscanf(text, "%i %i %i %i %i %i", &place[0], &place[1], &place[2], &place[3], &place[4],
-                     &place[5]) == 6;
+  return settings_parse_ints(text, 6, place);
 }
 
 static void write_place(const char *key, int window) {
@@ -171,8 +172,7 @@ static void write_place(const char *key, int window) {
                 window_collapsed(window));
   // The settings functions write numbers only; the six numbers go through the profile file as one text.
   char path[IO_MAX_PATH];
-  io_strlcpy(path, io_program_dir(), sizeof path);
-  io_path_join(path, sizeof path, config_file);
+  io_program_path(config_file, path, sizeof path);
   profile_write_string(path, "PLAYROOM", key, text);
 }
 
@@ -379,10 +379,13 @@ static void end_game(void) {
 
 void playroom_start_game(void) {
   const GameSetup *setup = gsetup_get();
+  picture_notice_due = 0;
   io_set_cursor(IO_CURSOR_HOURGLASS);
   img *loaded = img_load_jpg_file(setup->image);
   if (!loaded) {
     io_log("playroom: picture not loaded (%s)\n", setup->image);
+    // Start-up is still running under the loading box: the notice waits for the room's first tick.
+    picture_notice_due = 1;
     io_set_cursor(IO_CURSOR_ARROW);
     window_focus(room);
     return;
@@ -443,10 +446,12 @@ void playroom_completion(void) {
 
 static void scramble(void) {
   const GameSetup *setup = gsetup_get();
-  if (!picture) return;
-  play_scatter();
-  solved = 0;   // playing again; the time counts on from the completion
-  window_invalidate(room);
+  // Without a picture there is nothing to scatter, but the music still starts over (or stops).
+  if (picture) {
+    play_scatter();
+    solved = 0;   // playing again; the time counts on from the completion
+    window_invalidate(room);
+  }
   if (setup->bckgmusic[0])
     io_music_play(setup->bckgmusic, 1);
   else
@@ -456,7 +461,10 @@ static void scramble(void) {
 static void open_help(void) {
   char address[IO_MAX_PATH];
   playroom_help_address(address, sizeof address);
+  // The open waits (briefly) for the desktop's verdict; the busy cursor shows it is working on it.
+  io_set_cursor(IO_CURSOR_HOURGLASS);
   io_shell_open(address);
+  io_set_cursor(IO_CURSOR_ARROW);
 }
 
 static void clicked(int button) {
@@ -472,6 +480,13 @@ static void clicked(int button) {
   } else if (button == buttons[PLAYROOM_WALLPAPER]) {
     wallpaper_set();
   }
+}
+
+static void zoom(int in) {
+  if (in)
+    picwin_zoom_in();
+  else
+    picwin_zoom_out();
 }
 
 static void toggle_picture_window(void) {
@@ -512,7 +527,12 @@ static int room_handler(int w, io_event *event) {
       return 1;
     case EV_TICK:
       game_ms = (int)event->p1;
+      zoom_key_char = 0;   // a key's character follows it at once, never a tick later
       if (picture) play_event(event);
+      if (picture_notice_due && window_modal_layer() < 0) {
+        picture_notice_due = 0;
+        playroom_show_notice(PLAYROOM_NO_PICTURE_TEXT);
+      }
       return 0;
     case EV_MOUSE_DOWN:
     case EV_MOUSE_UP:
@@ -522,13 +542,12 @@ static int room_handler(int w, io_event *event) {
       if (!picture) return 0;
       return play_event(event);
     case EV_KEY_DOWN:
+      zoom_key_char = 0;
       if (event->p1 & KEY_CTRL) return 0;
-      if (event->p1 == '+') {
-        picwin_zoom_in();
-        return 1;
-      }
-      if (event->p1 == '-') {
-        picwin_zoom_out();
+      if (event->p1 == '+' || event->p1 == '-') {
+        // The keypad's keys also send their character right after; that one is not a second step.
+        zoom_key_char = (int)event->p1;
+        zoom(event->p1 == '+');
         return 1;
       }
       if (event->p1 == 'P' || event->p1 == KEY_TAB) {
@@ -536,6 +555,17 @@ static int room_handler(int w, io_event *event) {
         return 1;
       }
       return 0;
+    case EV_CHAR: {
+      // The main row's keys arrive only as characters: "+" (or "=", the same key unshifted) and "-".
+      int swallowed = zoom_key_char;
+      zoom_key_char = 0;
+      if (event->p1 == swallowed) return 1;
+      if (event->p1 == '+' || event->p1 == '=' || event->p1 == '-') {
+        zoom(event->p1 != '-');
+        return 1;
+      }
+      return 0;
+    }
     case WE_CLICKED:
       clicked((int)event->p1);
       return 1;

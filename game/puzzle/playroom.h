@@ -25,6 +25,8 @@ enum {
 // The help page lives on the maker's web server; the host is a setting ("sfiles/config.ini" MAIN HelpHost).
 #define PLAYROOM_HELP_HOST "www.kelvane.com"
 #define PLAYROOM_HELP_PAGE "/software/fotoplay_help.asp"
+// Shown over the room when the setup's picture cannot be loaded at start (missing, cut short, not a picture).
+#define PLAYROOM_NO_PICTURE_TEXT "The picture could not be loaded."
 
 // ---- Sizes and settings -------------------------------------------------------------------------------------
 // Fits (w, h) into the box (mw, mh): enlarged or reduced to fill it, at most twice its size, its shorter side at

@@ -1,6 +1,7 @@
 // Print: the stored picture as a bottom-up bitmap, the page setup with remembered margins, the page layout rule.
 #include "game/puzzle/print.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/kernel/kernel.h"
@@ -112,10 +113,21 @@ void print_picture(void) {
     job.layout = print_layout_device;
     // The main window is the owner the dialogs sit over and that stays disabled while they run.
     void *owner = win_frame_handle() ? win_frame_handle() : io_window_handle();
-    int result = printing_run(owner, &job);
-    // The page setup's margins count from its confirmation on, even when the preview was then dismissed.
+    char saved[PRINT_SAVED_PATH_MAX];
+    int result = printing_run(owner, &job, saved, (int)sizeof saved);
+    // The page setup's margins count from its confirmation on, even when the page was then not printed.
     std::memcpy(print_margin, job.margins, sizeof print_margin);
-    if (result == PRINTING_FAILED) io_log("print: the printer could not be started (%s)\n", setup->name);
+    if (result == PRINTING_FAILED) {
+      io_log("print: the printer could not be started (%s)\n", setup->name);
+      print_show_notice(PRINT_FAILED_TEXT);
+    } else if (result == PRINTING_SAVED) {
+      // Without a printer the page went into a file the player chose: say where, in full. A desktop box
+      // shows a long path whole, where the game's notice would cut it.
+      char text[PRINT_SAVED_PATH_MAX + 64];
+      std::snprintf(text, sizeof text, PRINT_SAVED_TEXT, saved);
+      msgbox_show(io_window_handle(), setup->name[0] ? setup->name : "Print", text, MSGBOX_INFO, MSGBOX_BTN_OK,
+                  MSGBOX_OK);
+    }
   }
   io_mem_free(rows);
   codec_free_image(picture);

@@ -4,14 +4,21 @@
 // Text of the notice when the setup's picture can no longer be loaded; nothing is printed.
 #define PRINT_NO_PICTURE_TEXT "The picture could not be loaded."
 
+// Notice when the printer could not be started or the page failed.
+#define PRINT_FAILED_TEXT "The picture could not be printed."
+// Box text (with the file's path) after the page was saved as a PDF file because no printer is installed.
+#define PRINT_SAVED_TEXT "The picture was saved as a PDF file:\n%s"
+enum { PRINT_SAVED_PATH_MAX = 4096 };
+
 // The picture's place on the page: left, top, width and height in device pixels.
 struct print_rect {
   int x, y, w, h;
 };
 
-// The Print button: loads the setup's `image` at its full stored size, asks for the page setup (the
-// remembered margins), shows a preview of the page and prints it as a document named after the game.
-// When the picture can no longer be loaded it shows a notice saying so and prints nothing.
+// The Print button: loads the setup's `image` at its full stored size and shows the page with it (the
+// remembered margins, changeable through the page setup); the page prints as a document named after the
+// game, or, with no printer installed, is saved as a PDF file where the player chooses, and a box says
+// where. When the picture can no longer be loaded it shows a notice saying so and prints nothing.
 void print_picture(void);
 
 // Where notices go (the play room's notice window); null restores the default, a message box.

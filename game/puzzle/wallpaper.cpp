@@ -84,6 +84,24 @@ static int wallpaper_copy(const char *from, const char *to) {
   return ok;
 }
 
+// Puts the picture at the target and hands it to the desktop. A picture of an earlier change under the same
+// name waits beside it until the desktop took the new one; when the change fails the new file goes and the
+// earlier one comes back, so a failure leaves the folder as it was.
+static int wallpaper_install(const char *picture, const char *target) {
+  char earlier[IO_MAX_PATH];
+  std::snprintf(earlier, sizeof earlier, "%s.old", target);
+  io_file_delete(earlier);
+  const int had_earlier = io_file_exists(target) && io_file_rename(target, earlier);
+  const int done = wallpaper_copy(picture, target) && wallpaper_apply(target);
+  if (done) {
+    if (had_earlier) io_file_delete(earlier);
+  } else {
+    io_file_delete(target);
+    if (had_earlier) io_file_rename(earlier, target);
+  }
+  return done;
+}
+
 int wallpaper_make(int screen_w, int screen_h) {
   const GameSetup *setup = gsetup_get();
   img_view *loaded = setup->image[0] ? codec_load_image(setup->image) : nullptr;
@@ -107,7 +125,7 @@ int wallpaper_make(int screen_w, int screen_h) {
   if (saved && wallpaper_dir(folder, sizeof folder) && wallpaper_file_name(setup->name, name, sizeof name)) {
     // The folder ends in "/"; a path too long to write is a failure, never a shortened name.
     int length = std::snprintf(target, sizeof target, "%s%s", folder, name);
-    done = length > 0 && length < (int)sizeof target && wallpaper_copy(temp, target) && wallpaper_apply(target);
+    if (length > 0 && length + 4 < (int)sizeof target) done = wallpaper_install(temp, target);
   }
   if (temp[0]) io_file_delete(temp);
   if (!done) io_log("wallpaper: not set (%s)\n", setup->name);

@@ -1,7 +1,10 @@
 // Settings-file access: typed reads and writes over the profile files, relative to the program folder.
 #include "game/resources/settings.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/kernel/support.h"
@@ -10,10 +13,10 @@
 // The program folder joined with the settings path; absolute paths are kept as they are.
 static void settings_path(const char *file, char *out, int size) {
   if (file[0] == '/') {
+    if ((int)std::strlen(file) >= size) io_fatal("settings: path too long (%s)", file);
     io_strlcpy(out, file, size);
   } else {
-    io_strlcpy(out, io_program_dir(), size);
-    io_path_join(out, size, file);
+    io_program_path(file, out, size);
   }
   io_str_replace(out, '\\', '/');
 }
@@ -27,26 +30,32 @@ int settings_read_text(const char *file, const char *section, const char *key, c
   return 1;
 }
 
-// Reads the value and checks that `format` converts all `count` fields.
-static int settings_scan(const char *file, const char *section, const char *key, const char *format, int count,
-                         void *a, void *b, void *c) {
+// Reads `count` integers ("%i" each, blanks between) from the value; numbers beyond an int saturate.
+static int settings_scan_ints(const char *file, const char *section, const char *key, int count, int *out) {
   char value[SETTINGS_MAX_TEXT];
   if (!settings_read_text(file, section, key, value, sizeof value)) return 0;
-  return std::sscanf(value, format, a, b, c) == count;
+  return settings_parse_ints(value, count, out);
+}
+
+int settings_parse_ints(const char *text, int count, int *out) {
+  const char *at = text;
+  for (int i = 0; i < count; i++)
+    if (!io_scan_int(at, &at, &out[i])) return 0;
+  return 1;
 }
 
 int settings_read_int(const char *file, const char *section, const char *key, int *value) {
   int v;
-  if (!settings_scan(file, section, key, "%i", 1, &v, nullptr, nullptr)) return 0;
+  if (!settings_scan_ints(file, section, key, 1, &v)) return 0;
   *value = v;
   return 1;
 }
 
 int settings_read_pair(const char *file, const char *section, const char *key, int *a, int *b) {
-  int x, y;
-  if (!settings_scan(file, section, key, "%i %i", 2, &x, &y, nullptr)) return 0;
-  *a = x;
-  *b = y;
+  int v[2];
+  if (!settings_scan_ints(file, section, key, 2, v)) return 0;
+  *a = v[0];
+  *b = v[1];
   return 1;
 }
 
@@ -58,9 +67,11 @@ int settings_parse_colour(const char *text, int32_t *colour) {
     *colour = -1;
     return 1;
   }
-  int r, g, b;
-  if (std::sscanf(text, "%i %i %i", &r, &g, &b) != 3) return 0;
-  *colour = (int32_t)((uint32_t)r * 65536u + (uint32_t)g * 256u + (uint32_t)b);
+  int rgb[3];
+  if (!settings_parse_ints(text, 3, rgb)) return 0;
+  for (int component : rgb)
+    if (component < 0 || component > 255) return 0;
+  *colour = (int32_t)(rgb[0] * 65536 + rgb[1] * 256 + rgb[2]);
   return 1;
 }
 
@@ -71,8 +82,13 @@ int settings_read_colour(const char *file, const char *section, const char *key,
 }
 
 int settings_read_real(const char *file, const char *section, const char *key, double *value) {
-  double v;
-  if (!settings_scan(file, section, key, "%lf", 1, &v, nullptr, nullptr)) return 0;
+  char text[SETTINGS_MAX_TEXT];
+  if (!settings_read_text(file, section, key, text, sizeof text)) return 0;
+  char *end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  // A number too large for a double is no value the caller can use.
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return 0;
   *value = v;
   return 1;
 }

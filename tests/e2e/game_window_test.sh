@@ -34,6 +34,15 @@ else
   y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
   w=$(echo "$info" | awk '/Width:/ {print $2}')
   import -window root "$shots/game_window_start.png" || fail "screenshot at start"
+  # The main row's = zooms the picture window in like the keypad's +, and - zooms it back out.
+  xdotool mousemove $((x + 400)) $((y + 29 + 400))
+  xdotool key equal
+  sleep 1
+  import -window root "$shots/game_window_zoom.png" || fail "screenshot after zooming in"
+  changed=$(compare -metric AE "$shots/game_window_start.png" "$shots/game_window_zoom.png" null: 2>&1)
+  [ "${changed%% *}" != 0 ] || fail "the main row's = did not zoom the picture window"
+  xdotool key minus
+  sleep 1
   # The play surface starts 29 rows below the frame's top; the picture window hides with P, the ghost
   # shows with G.
   xdotool mousemove $((x + 400)) $((y + 29 + 400))
@@ -74,6 +83,37 @@ freed=$(sed -n 's/^io_mem_done: nfreemem = //p' "$log")
 [ -n "$get" ] && [ "$get" = "$freed" ] || fail "counted memory: $get allocations, $freed frees"
 grep -q "ngetmem!=nfreemem" "$log" && fail "the log reports a memory difference"
 [ ! -e "$work/sfiles" ] || fail "sfiles left behind"
+
+# A picture cut short: the room opens without a puzzle and says so; Enter closes the notice, then the game.
+head -c 3000 "$picture" > "$work/image.jpg"
+rm -f "$log"
+(cd "$work" && exec ./game.exe -debug 1) &
+pid=$!
+wid=$(timeout 40 xdotool search --sync --onlyvisible --name "^Window Game *\$" 2>/dev/null | head -1)
+if [ -z "$wid" ]; then
+  fail "no game window for the broken picture"
+else
+  sleep 6
+  import -window root "$shots/game_window_no_picture.png" || fail "screenshot of the broken picture"
+  xdotool key Return
+  sleep 0.5
+  info=$(xwininfo -id "$wid")
+  x=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  w=$(echo "$info" | awk '/Width:/ {print $2}')
+  xdotool mousemove $((x + w - 25 + 8)) $((y + 7 + 8))
+  sleep 0.3
+  xdotool click 1
+fi
+wait_end "$pid" 20
+if [ "$rc" = running ]; then
+  fail "still running after the notice and the close button"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+fi
+[ "$rc" = 0 ] || fail "exit code $rc with the broken picture"
+grep -q "^playroom: picture not loaded" "$log" || fail "no log line for the broken picture"
+[ ! -e "$work/sfiles" ] || fail "sfiles left behind after the broken picture"
 
 if [ "$failures" -ne 0 ]; then
   cat "$log"

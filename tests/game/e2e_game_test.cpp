@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -158,9 +159,17 @@ TEST(E2EGame, SolveEveryPieceThenScramble) {
   EXPECT_EQ(button_get(playroom_button(PLAYROOM_WALLPAPER))->enabled, 1);
   EXPECT_STREQ(io_music_path(), gsetup_get()->bckgmusic);
 
-  // Wallpaper, unlocked: the picture goes to the desktop's setting and the notice says how that went.
+  // Wallpaper, unlocked: the picture goes to the desktop's setting and the notice says how that went. Only
+  // stand-in desktop commands can be found and no session bus is reachable, so a developer's own desktop is
+  // never touched; the stand-in decides the outcome.
+  const std::string bin = folder() + "/desktop-bin", calls = folder() + "/desktop-calls.txt";
+  std::filesystem::create_directories(bin);
+  const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", bin.c_str(), 1);
+  setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+  unsetenv("DESKTOP_SESSION");
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
   static std::string notice;
-  notice.clear();
   modal_set_pass_hook([] {
     platform_clock_advance(33);
     notice = playroom_notice_text();
@@ -169,8 +178,27 @@ TEST(E2EGame, SolveEveryPieceThenScramble) {
   int wallpaper = playroom_button(PLAYROOM_WALLPAPER);
   window_get_abs(wallpaper, &bx, &by);
   window_get_size(wallpaper, &bw, &bh);
-  click(bx + bw / 2, by + bh / 2);
-  EXPECT_TRUE(notice == WALLPAPER_DONE_TEXT || notice == WALLPAPER_FAILED_TEXT) << notice;
+  const std::string picture = std::string(getenv("XDG_DATA_HOME")) + "/backgrounds/Room Test.bmp";
+  struct Case {
+    const char *status;
+    const char *notice;
+  } cases[] = {{"0", WALLPAPER_DONE_TEXT}, {"1", WALLPAPER_FAILED_TEXT}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("gsettings exits ") + c.status);
+    std::ofstream(bin + "/gsettings") << "#!/bin/sh\necho \"$*\" >> '" << calls << "'\nexit " << c.status << "\n";
+    std::filesystem::permissions(bin + "/gsettings", std::filesystem::perms::owner_all);
+    std::filesystem::remove(calls);
+    notice.clear();
+    click(bx + bw / 2, by + bh / 2);
+    EXPECT_EQ(notice, c.notice);
+    std::ifstream in(calls);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("set org.gnome.desktop.background picture-uri file://", 0), 0u) << first;
+    // The first change stays; the failed second one leaves the first picture as it was.
+    EXPECT_TRUE(std::filesystem::exists(picture));
+  }
+  setenv("PATH", saved_path.c_str(), 1);
 
   EXPECT_EQ(stop(), 1) << "counted memory: " << ngetmem << " allocations, " << nfreemem << " frees";
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -334,6 +336,32 @@ TEST(ProgramDir, IsTheStartFolderUntilSet) {
   EXPECT_STREQ(io_program_dir(), cwd);
   io_set_program_dir("C:\\games\\x");
   EXPECT_STREQ(io_program_dir(), "C:/games/x");
+  io_set_program_dir(cwd);
+}
+
+TEST(ProgramDirDeathTest, ALongStartFolderIsRefusedNotCut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  char cwd[IO_MAX_PATH];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  std::string deep = cwd;
+  for (int i = 0; i < 3; i++) deep += "/" + std::string(100, (char)('a' + i));
+  std::filesystem::create_directories(deep);
+  // Settings read from a cut folder name would come from another folder: the start is refused.
+  EXPECT_EXIT(
+      {
+        if (chdir(deep.c_str()) != 0) std::exit(3);
+        io_set_program_dir(nullptr);
+        io_program_dir();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "io_program_dir: folder name too long");
+
+  // A folder that fits, but not with the settings name behind it.
+  const std::string near = std::string(cwd) + "/" + std::string(IO_MAX_PATH - 8 - strlen(cwd), 'n');
+  io_set_program_dir(near.c_str());
+  char path[IO_MAX_PATH];
+  EXPECT_EQ(fatal_text([&] { io_program_path("sfiles/config.ini", path, sizeof path); }).rfind("io_program_path: path too long", 0), 0u);
+  EXPECT_EQ(io_program_path("a.ini", path, sizeof path), (int)near.size() + 6);
   io_set_program_dir(cwd);
 }
 

@@ -110,6 +110,15 @@ TEST_F(GameSetupTest, StartFolderEndingInASeparatorGetsNoSecondOne) {
   EXPECT_EQ(std::string(gsetup_get()->image), in_dir("image.jpg"));
 }
 
+TEST_F(GameSetupTest, AMediaNameTooLongForAPathStaysUnset) {
+  // Cut to the path limit, the name would name another file: it is left out instead.
+  const std::string name(IO_MAX_PATH - dir.string().size() - 4, 'p');
+  write("gsetup.ini", "[MAIN]\ntype=0\nimage=" + name + ".jpg\nbckgmusic=" + name + ".mid\n");
+  ASSERT_EQ(gsetup_read(), 1);
+  EXPECT_STREQ(gsetup_get()->image, "");
+  EXPECT_STREQ(gsetup_get()->bckgmusic, "");
+}
+
 TEST_F(GameSetupTest, ReleaseFreesTheTextAndRereadingIsClean) {
   write("gsetup.ini", "[MAIN]\ntype=0\nfinaltext=final.txt\nimage=a.jpg\n");
   write("final.txt", "");

@@ -11,6 +11,7 @@
 #include "game/resources/textbox.h"
 #include "game/ui/button.h"
 #include "game/ui/window.h"
+#include "platform/msgbox.h"
 #include "tests/game/puzzle/playroom_env.h"
 
 namespace {
@@ -207,23 +208,121 @@ TEST_F(PlayroomGame, ALongMessageWaitsASecondThenScrolls) {
   EXPECT_GT(offset_late, -40);
 }
 
-TEST_F(PlayroomGame, AMissingPictureLeavesTheRoomWithoutAPuzzle) {
+TEST_F(PlayroomGame, APictureThatCannotBeLoadedIsToldOverTheRoom) {
+  // Missing, cut short, or not a picture at all: the room stays without a puzzle and says why.
+  const char *cases[] = {"missing", "truncated", "text"};
+  for (const char *kind : cases) {
+    SCOPED_TRACE(kind);
+    prepare(320, 240, "bckgmusic=back.mid\r\n");
+    const std::string how = kind;
+    if (how == "missing") {
+      std::filesystem::remove("image.jpg");
+    } else if (how == "truncated") {
+      std::filesystem::resize_file("image.jpg", std::filesystem::file_size("image.jpg") / 3);
+    } else {
+      std::ofstream("image.jpg", std::ios::binary) << "These are not the pixels you are looking for.\n";
+    }
+    start(800, 600);
+    static std::string seen;
+    static int modal, shots;
+    seen.clear();
+    modal = -1;
+    shots = 0;
+    modal_set_pass_hook([] {
+      platform_clock_advance(33);
+      seen = playroom_notice_text();
+      modal = window_modal_layer();
+      // The notice as the player sees it, once drawn; then Escape closes it.
+      if (++shots == 2) capture_name() = "playroom_picture_not_loaded.png";
+      if (shots == 4) key(WIN_VK_ESCAPE);
+    });
+    pass(3);
+    EXPECT_EQ(modal, playroom_notice_window());
+    EXPECT_EQ(seen, "The picture could not be loaded.");
+    EXPECT_EQ(window_modal_layer(), -1);
+    EXPECT_EQ(playroom_picture(), nullptr);
+    EXPECT_EQ(play_piece_count(), 0);
+    EXPECT_EQ(window_root_layer(), playroom_window());
+    // The controls still work: Scramble has nothing to scatter but starts the music over, Ghost flips.
+    io_music_stop();
+    int x = 0, y = 0;
+    centre_of(playroom_button(PLAYROOM_SCRAMBLE), &x, &y);
+    click(x, y);
+    pass();
+    EXPECT_STREQ(io_music_path(), gsetup_get()->bckgmusic);
+    EXPECT_EQ(play_piece_count(), 0);
+    key('G');
+    pass(2);
+    EXPECT_EQ(playroom_ghost_visible(), 1);
+    EXPECT_EQ(window_modal_layer(), -1) << "the notice comes once";
+    EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+    EXPECT_EQ(stop(), 1) << "counted memory not balanced";
+    std::filesystem::remove("sfiles/config.ini");
+  }
+}
+
+TEST_F(PlayroomGame, ScrambleStopsTheMusicWhenThereIsNone) {
   prepare(320, 240);
   std::filesystem::remove("image.jpg");
   start(800, 600);
   started = true;
-  pass(3);
-  EXPECT_EQ(playroom_picture(), nullptr);
-  EXPECT_EQ(play_piece_count(), 0);
-  EXPECT_EQ(window_root_layer(), playroom_window());
-  // The buttons still work; Scramble has nothing to scatter.
+  modal_set_pass_hook([] { key(WIN_VK_ESCAPE); });
+  pass(2);
+  // Two seconds of 8 kHz 8-bit mono silence, playing when Scramble is pressed.
+  const uint32_t samples = 16000;
+  std::string wav = "RIFF____WAVEfmt ";
+  auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; i++) wav += (char)(v >> (8 * i)); };
+  auto put16 = [&wav](uint32_t v) { for (int i = 0; i < 2; i++) wav += (char)(v >> (8 * i)); };
+  put32(16), put16(1), put16(1), put32(8000), put32(8000), put16(1), put16(8);
+  wav += "data";
+  put32(samples);
+  wav += std::string(samples, (char)128);
+  std::ofstream("other.wav", std::ios::binary) << wav;
+  ASSERT_EQ(io_music_play("other.wav", 1), 1);
   int x = 0, y = 0;
   centre_of(playroom_button(PLAYROOM_SCRAMBLE), &x, &y);
   click(x, y);
-  key('G');
-  pass(2);
-  EXPECT_EQ(playroom_ghost_visible(), 1);
-  EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
+  EXPECT_EQ(io_music_is_open(), 0);
+}
+
+TEST_F(PlayroomGame, ZoomFollowsTheKeypadAndTheMainRow) {
+  run();
+  // Keypad + and - come as a key and then their character, which must not count twice; the main row's
+  // "+", "=" and "-" come as characters only.
+  struct Step {
+    int keypad_vk, character, zoom_after;
+  } steps[] = {
+      {WIN_VK_ADD, '+', 1}, {0, '+', 2}, {0, '=', 3}, {WIN_VK_SUBTRACT, '-', 2}, {0, '-', 1}, {0, '-', 0},
+      {0, '-', 0},          {0, 'x', 0},
+  };
+  ASSERT_EQ(picwin_zoom(), 0);
+  for (const Step &step : steps) {
+    if (step.keypad_vk) kcore_key(1, step.keypad_vk, 0);
+    kcore_character(step.character);
+    if (step.keypad_vk) kcore_key(0, step.keypad_vk, 0);
+    pass();
+    EXPECT_EQ(picwin_zoom(), step.zoom_after) << (char)step.character << (step.keypad_vk ? " (keypad)" : "");
+  }
+}
+
+void report_loading_box(const char *text) {
+  std::fprintf(stderr, "fatal: %s; loading box %s\n", text, io_loadbox_window() ? "still up" : "closed");
+}
+
+TEST(PlayroomDeathTest, AFatalErrorClosesTheLoadingBoxAndRemovesTheRunFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove_all("sfiles");
+  EXPECT_EXIT(
+      {
+        prepare(320, 240);
+        start(800, 600);
+        if (!std::filesystem::exists("sfiles/skin.ini")) std::exit(3);
+        io_loadbox_show();   // as during start-up
+        io_fatal_set_hook(report_loading_box);
+        io_fatal("kernel_init: invalid copy of %s", "sfiles/lang.ini");
+      },
+      testing::ExitedWithCode(1), "fatal: kernel_init: invalid copy of sfiles/lang.ini; loading box closed");
+  EXPECT_FALSE(std::filesystem::exists("sfiles")) << "the run's settings folder outlived the fatal error";
 }
 
 TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
@@ -236,6 +335,56 @@ TEST_F(PlayroomGame, KeysShowAndHideThePictureWindow) {
   EXPECT_TRUE(window_visible(pic));
   kcore_key(1, 'P', 1);   // with Control: not the play room's
   EXPECT_TRUE(window_visible(pic));
+}
+
+struct SeenBox {
+  std::string text;
+  int count = 0;
+} help_box;
+int record_help_box(const char *, const char *text, int, int) {
+  help_box.text = text;
+  help_box.count++;
+  return MSGBOX_OK;
+}
+
+TEST_F(PlayroomGame, HelpSaysSoWhenNothingCanOpenThePage) {
+  run("[MAIN]\r\nHelpHost=help.example.com\r\n");
+  const std::string address = "https://help.example.com/software/fotoplay_help.asp";
+  const std::string bin = folder() + "/bin", saved_path = getenv("PATH") ? getenv("PATH") : "";
+  std::filesystem::create_directories(bin);
+  setenv("PATH", bin.c_str(), 1);   // only the stand-in opener can be found
+  msgbox_set_hook(record_help_box);
+  // The stand-in opener answers as the desktop's would: 0 opened, 3 no program for the address; or none.
+  struct Case {
+    const char *opener;
+    int boxes;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 1}, {nullptr, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.opener ? c.opener : "no opener");
+    std::filesystem::remove(bin + "/xdg-open");
+    std::filesystem::remove("opened.txt");
+    if (c.opener) {
+      std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\n" << c.opener << "\n";
+      std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    }
+    help_box = SeenBox();
+    int x = 0, y = 0;
+    centre_of(playroom_button(PLAYROOM_HELP), &x, &y);
+    click(x, y);
+    pass();
+    if (c.opener) {
+      std::ifstream in("opened.txt");
+      std::string asked;
+      std::getline(in, asked);
+      EXPECT_EQ(asked, address);
+    }
+    EXPECT_EQ(help_box.count, c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(help_box.text.rfind(address + "\r\n\r\nProbable causes of this error:", 0), 0u) << help_box.text;
+    }
+  }
+  msgbox_set_hook(nullptr);
+  setenv("PATH", saved_path.c_str(), 1);
 }
 
 TEST_F(PlayroomGame, HelpAddressTakesOnlyAHostName) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>   // qUncompress reads the PDF's compressed page content
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,7 @@
 #include "game/puzzle/gsetup.h"
 #include "game/resources/codec.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/printing.h"
 
 namespace {
@@ -283,4 +289,147 @@ TEST_F(Print, PictureThatHasGoneStopsWithANotice) {
   print_picture();
   EXPECT_EQ(hook.calls, 0);
   EXPECT_EQ(notices.size(), 2u);
+}
+
+// ---- The real window and dialogs, answered by the test on the offscreen platform ------------------------------
+
+struct Seen {
+  std::vector<std::string> titles;   // every modal window, in order
+  int picture_pixels = 0;            // pixels of the picture's colour in the page window
+  std::string suggested, save_title, box;
+};
+Seen seen;
+
+int record_box(const char *, const char *text, int, int) {
+  seen.box = text;
+  return MSGBOX_OK;
+}
+
+// Answers whatever modal window is up: looks at the page window and presses its Save as PDF... button, then
+// names the file in the save dialog.
+void answer_dialogs(const std::string &target, bool page_setup_first = false) {
+  static QWidget *last;
+  static bool setup_pending;
+  last = nullptr;
+  setup_pending = page_setup_first;
+  auto *poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, [poll, target] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == last) return;
+    last = modal;
+    seen.titles.push_back(modal->windowTitle().toStdString());
+    if (auto *save = qobject_cast<QFileDialog *>(modal)) {
+      seen.save_title = save->windowTitle().toStdString();
+      seen.suggested = save->selectedFiles().value(0).toStdString();
+      save->selectFile(QString::fromStdString(target));
+      static_cast<QDialog *>(save)->accept();
+      poll->deleteLater();
+      return;
+    }
+    if (modal->objectName() != "printing_preview") {   // the page setup: confirmed as it is
+      static_cast<QDialog *>(modal)->accept();
+      return;
+    }
+    if (setup_pending) {
+      setup_pending = false;
+      for (QPushButton *button : modal->findChildren<QPushButton *>())
+        if (button->text() == "Page Setup...") QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+      last = nullptr;   // the page window comes back after the page setup
+      return;
+    }
+    QImage shot = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::filesystem::create_directories(SUITE_SCREENSHOT_DIR);
+    shot.save(SUITE_SCREENSHOT_DIR "/print_preview.png");
+    for (int y = 0; y < shot.height(); y++)
+      for (int x = 0; x < shot.width(); x++) {
+        QRgb p = shot.pixel(x, y);
+        const int high = std::max({qRed(p), qGreen(p), qBlue(p)}), low = std::min({qRed(p), qGreen(p), qBlue(p)});
+        seen.picture_pixels += high - low > 40;
+      }
+    for (QPushButton *button : modal->findChildren<QPushButton *>())
+      if (button->text() == "Save as PDF...") QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+  });
+  poll->start(50);
+}
+
+// Print with the real window and dialogs, answered by answer_dialogs.
+void print_answered(const std::string &target, bool page_setup_first = false) {
+  static int argc = 1;
+  static char name[] = "print_test";
+  static char *argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  printing_set_hook(nullptr);
+  printing_set_interactive(1);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  answer_dialogs(target, page_setup_first);
+  print_picture();
+  printing_set_interactive(0);
+  msgbox_set_hook(nullptr);
+}
+
+TEST_F(Print, WithoutAPrinterThePageIsSavedWhereThePlayerSays) {
+  if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
+  // The sample photograph (under the setup's name; the codec goes by the content): colourful, where the
+  // window around the page is white and grey.
+  std::filesystem::copy_file(SUITE_SOURCE_DIR "/assets/sample/sample.jpg", "picture.bmp",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories("chosen");
+  std::filesystem::remove("page.pdf");   // another test's
+  const std::string target = std::filesystem::absolute("chosen/My page.pdf").string();
+
+  print_answered(target);
+
+  // Two windows to the saved page: the page itself, named after the game, then the save dialog.
+  ASSERT_EQ(seen.titles.size(), 2u);
+  EXPECT_EQ(seen.titles[0], "Sunset Print");
+  EXPECT_GT(seen.picture_pixels, 20000) << "the picture is not on the page shown";
+  EXPECT_NE(seen.save_title.find("Sunset Print"), std::string::npos) << seen.save_title;
+  EXPECT_EQ(std::filesystem::path(seen.suggested).filename(), "Sunset Print.pdf");
+  // The file is where the player said, and a box says so.
+  ASSERT_TRUE(std::filesystem::exists(target));
+  EXPECT_NE(read_all(target).find("/Width 1024"), std::string::npos);
+  EXPECT_EQ(seen.box, "The picture was saved as a PDF file:\n" + target);
+  EXPECT_TRUE(notices.empty());
+  // Nothing else was written into the home folder.
+  for (auto &entry : std::filesystem::directory_iterator(getenv("HOME")))
+    EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+}
+
+TEST_F(Print, ThePageWindowOffersThePageSetup) {
+  if (printing_has_printer()) GTEST_SKIP() << "this machine has a printer";
+  const std::string target = std::filesystem::absolute("after setup.pdf").string();
+  print_answered(target, true);
+  // The page window, the page setup over it, the page window again, then the save dialog.
+  ASSERT_EQ(seen.titles.size(), 4u);
+  EXPECT_EQ(seen.titles[0], "Sunset Print");
+  EXPECT_EQ(seen.titles[2], "Sunset Print");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  int margins[4];
+  print_margins(margins);
+  EXPECT_EQ(std::vector<int>(margins, margins + 4), std::vector<int>({1000, 1000, 1000, 1000}));
+}
+
+TEST_F(Print, AFailedPageIsToldAndASavedOneSaysWhere) {
+  // The printer's file cannot be written: the page fails, and the player hears of it.
+  hook.pdf = "no such folder/page.pdf";
+  print_picture();
+  EXPECT_EQ(notices, std::vector<std::string>{PRINT_FAILED_TEXT});
+
+  // Saved as a PDF (what the save dialog answers without a printer): a box names the file.
+  struct SaveHook {
+    static int answer(int *, int, char *pdf_path, int size) {
+      std::snprintf(pdf_path, (size_t)size, "%s", "saved page.pdf");
+      return PRINTING_SAVED;
+    }
+  };
+  printing_set_hook(SaveHook::answer);
+  msgbox_set_hook(record_box);
+  seen = Seen();
+  notices.clear();
+  print_picture();
+  msgbox_set_hook(nullptr);
+  EXPECT_TRUE(std::filesystem::exists("saved page.pdf"));
+  EXPECT_EQ(seen.box, "The picture was saved as a PDF file:\nsaved page.pdf");
+  EXPECT_TRUE(notices.empty());
 }

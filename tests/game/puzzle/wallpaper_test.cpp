@@ -235,6 +235,21 @@ TEST_F(Wallpaper, FailingOrMissingCommandIsReportedAsSuch) {
   setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);   // no gsettings stand-in on PATH
   EXPECT_EQ(wallpaper_make(128, 96), 0);
   EXPECT_EQ(notices, std::vector<std::string>{WALLPAPER_FAILED_TEXT});
+  // Neither failure leaves its picture in the backgrounds folder.
+  EXPECT_TRUE(fs::is_empty(wallpaper_file(""))) << "a failed change left its picture behind";
+}
+
+TEST_F(Wallpaper, AFailedChangeKeepsTheEarlierPicture) {
+  setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+  stand_in("plasma-apply-wallpaperimage");
+  ASSERT_EQ(wallpaper_make(128, 96), 1);
+  const fs::path file = wallpaper_file("Sunset Wall .bmp");
+  const std::string earlier = read_all(file);
+  // The desktop shows that file now; a failing second change (another size) must leave it untouched.
+  stand_in("plasma-apply-wallpaperimage", "exit 1");
+  EXPECT_EQ(wallpaper_make(64, 48), 0);
+  EXPECT_EQ(read_all(file), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(wallpaper_file("")), fs::directory_iterator()), 1);
 }
 
 TEST_F(Wallpaper, NameFromTheSetupCannotLeaveTheFolder) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 namespace {
@@ -71,6 +72,39 @@ TEST_F(Settings, ColourSyntax) {
       EXPECT_EQ(out, k.colour) << k.text;
     }
   }
+}
+
+TEST_F(Settings, NumbersOutOfRangeSaturateAndColoursStayInRange) {
+  std::ofstream("n.ini") << "[N]\nbig=99999999999\nsmall=-99999999999\nhuge=0x1FFFFFFFFFFFFFFFFFFF\n"
+                            "pair=5 4294967297\nreal=1e999\nnan=nan\n"
+                            "c256=256 0 0\ncneg=0 -1 0\ncbig=4294967551 0 0\nc255=255 255 255\n";
+  struct IntCase {
+    const char *key;
+    int want;
+  } ints[] = {{"big", INT_MAX}, {"small", INT_MIN}, {"huge", INT_MAX}};
+  for (const IntCase &c : ints) {
+    int v = 0;
+    EXPECT_TRUE(settings_read_int("n.ini", "N", c.key, &v)) << c.key;
+    EXPECT_EQ(v, c.want) << c.key;
+  }
+  int a = 0, b = 0;
+  EXPECT_TRUE(settings_read_pair("n.ini", "N", "pair", &a, &b));
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, INT_MAX);
+  // A real number beyond a double (or none at all) is no value: the caller's default applies.
+  double d = 7;
+  EXPECT_FALSE(settings_read_real("n.ini", "N", "real", &d));
+  EXPECT_FALSE(settings_read_real("n.ini", "N", "nan", &d));
+  EXPECT_EQ(d, 7);
+  // Colour components are bytes: anything outside 0..255 makes the colour invalid.
+  const char *bad_colours[] = {"256 0 0", "0 -1 0", "4294967551 0 0", "0 0 99999999999"};
+  for (const char *text : bad_colours) {
+    int32_t c = 0;
+    EXPECT_FALSE(settings_parse_colour(text, &c)) << text;
+  }
+  int32_t c = 0;
+  EXPECT_TRUE(settings_read_colour("n.ini", "N", "c255", &c));
+  EXPECT_EQ(c, 0xFFFFFF);
 }
 
 TEST_F(Settings, BooleanWords) {
