@@ -52,6 +52,12 @@ void CompletionPanel::load() {
   edit->setPlainText(QString::fromUtf8(project_completion_text()));
   timer->setChecked(project_show_time() != 0);
   image_label->setVisible(project.kind == KIND_PAIR_MATCH);
+  pictureChanged();
+}
+
+void CompletionPanel::pictureChanged() {
+  shown_from = nullptr;
+  shown = QImage();
   update();
 }
 
@@ -86,7 +92,12 @@ void CompletionPanel::paintEvent(QPaintEvent *event) {
   int w = picture->w, h = picture->h;
   fit_inside(area.width(), area.height(), &w, &h, 1);
   const QRect place(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
-  const QImage image(picture->pixels, picture->w, picture->h, picture->stride, QImage::Format_BGR888);
-  painter.drawImage(place, image);
+  // Stretched once per picture (a photo of many megapixels must not be scaled on every paint).
+  if (shown_from != picture || shown.size() != place.size()) {
+    const QImage image(picture->pixels, picture->w, picture->h, picture->stride, QImage::Format_BGR888);
+    shown = image.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    shown_from = picture;
+  }
+  painter.drawImage(place.topLeft(), shown);
   painter.drawRect(place.adjusted(0, 0, -1, -1));
 }

@@ -2,6 +2,7 @@
 // completion picture.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class CompletionPanel : public QWidget {
   QLabel *imageLabel() const { return image_label; }
   // Where the completion picture is drawn (Pair Match only).
   QRect imageArea() const;
+  void pictureChanged();   // the project's picture was replaced: draw it anew
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -29,4 +31,6 @@ class CompletionPanel : public QWidget {
   QPlainTextEdit *edit;
   QCheckBox *timer;
   QLabel *image_label;
+  QImage shown;                            // the picture at its size in the image area
+  const void *shown_from = nullptr;        // the bitmap it was made from
 };

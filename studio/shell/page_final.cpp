@@ -35,7 +35,7 @@ bool PageFinal::setPicture(const QString &path) {
                        MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  settings->update();
+  settings->pictureChanged();
   return true;
 }
 
