@@ -10,4 +10,7 @@ class PageExport : public StudioPageWidget {
 
  protected:
   void onCommand(int id) override;
+  // The finish page shows the game's picture as the player will meet it (grid or tiles, blank tile).
+  void onShow() override;
+  void paintEvent(QPaintEvent *event) override;
 };
