@@ -6,7 +6,21 @@
 
 enum launcher_pass { LAUNCHER_EXTRACT_PASS, LAUNCHER_INSTALL_PASS };
 
-// Rewinds the package and finds the marker (false when there is none), then unpacks entries until the
-// sequence ends. Names are lower-cased; an entry whose name contains ".cab" is a cabinet: the extract pass
-// writes it and expands it into the same folder (its result is not acted on), the install pass skips it.
+enum launcher_unpack_result {
+  LAUNCHER_UNPACK_NO_MARKER,     // no package marker: nothing was unpacked
+  LAUNCHER_UNPACK_COMPLETE,      // the entries ran up to the end of the file, every one written whole
+  LAUNCHER_UNPACK_DAMAGED,       // the package is damaged: a bad header before the end, a short entry, or
+                                 // a cabinet that is one but does not expand
+  LAUNCHER_UNPACK_WRITE_FAILED,  // an entry could not be written into the folder
+};
+
+// Rewinds the package and finds the marker, then unpacks entries until the sequence ends. Names are
+// lower-cased; an entry whose name contains ".cab" is a cabinet: the extract pass writes it and expands
+// it into the same folder, the install pass skips it. Every file is written under a temporary name and
+// renamed when whole, so an entry that fails leaves nothing; files of a failed expansion are removed. A
+// ".cab" entry that is no cabinet at all stays as a plain file. The pass stops at the first failure.
+launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *dest_folder,
+                                               launcher_pass pass);
+
+// The same, true unless there is no marker.
 bool launcher_unpack(std::FILE *package, const char *dest_folder, launcher_pass pass);

@@ -10,20 +10,14 @@
 
 #include "launcher/unpack.h"
 #include "shared/package.h"
+#include "tests/launcher/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_all(const fs::path &p, const std::string &bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using launcher_test::read_all;
+using launcher_test::write_all;
 
 std::map<std::string, std::string> contents(const fs::path &dir) {
   std::map<std::string, std::string> out;
@@ -110,6 +104,45 @@ TEST_F(UnpackTest, DamagedEntryEndsThePassInsideTheFolder) {
   std::fclose(f);
   EXPECT_EQ(contents(game).size(), 6u);
   EXPECT_FALSE(fs::exists(dir / "bad"));
+}
+
+// A package cut inside its last entry ("final.txt", 40 bytes announced) is damage: both passes keep the
+// entries before it whole and leave nothing of the cut one, not even under its temporary name.
+TEST_F(UnpackTest, CutEntryLeavesNoPartialFile) {
+  write_all(dir / "src" / "empty", std::string(40, 'f'));
+  std::string whole = read_all(make_package());
+  write_all(dir / "cut.exe", whole.substr(0, whole.size() - 10));
+  for (launcher_pass pass : {LAUNCHER_EXTRACT_PASS, LAUNCHER_INSTALL_PASS}) {
+    SCOPED_TRACE(pass == LAUNCHER_EXTRACT_PASS ? "extract" : "install");
+    fs::path out = dir / (pass == LAUNCHER_EXTRACT_PASS ? "ksorv0" : "game_0");
+    fs::create_directories(out);
+    std::FILE *f = std::fopen((dir / "cut.exe").c_str(), "rb");
+    EXPECT_EQ(launcher_unpack_checked(f, out.c_str(), pass), LAUNCHER_UNPACK_DAMAGED);
+    std::fclose(f);
+    auto got = contents(out);
+    EXPECT_EQ(got.count("final.txt"), 0u);
+    EXPECT_EQ(got.count(".entry.part"), 0u);
+    EXPECT_EQ(got["@title.txt"], "Sunset");
+  }
+}
+
+// The whole package is complete; a cabinet entry that is one but fails takes back what it wrote.
+TEST_F(UnpackTest, CompletePackageAndFailedCabinet) {
+  fs::path game = dir / "ksorv0";
+  fs::create_directories(game);
+  std::FILE *f = std::fopen(make_package().c_str(), "rb");
+  EXPECT_EQ(launcher_unpack_checked(f, game.c_str(), LAUNCHER_EXTRACT_PASS), LAUNCHER_UNPACK_COMPLETE);
+  std::fclose(f);
+  // MSZIP data cut short: the engine fails inside game.exe or data.pck.
+  std::string cab = read_all(dir / "src" / "jp.cab");
+  write_all(dir / "src" / "jp.cab", cab.substr(0, cab.size() - 100));
+  fs::path game1 = dir / "ksorv1";
+  fs::create_directories(game1);
+  f = std::fopen(make_package().c_str(), "rb");
+  EXPECT_EQ(launcher_unpack_checked(f, game1.c_str(), LAUNCHER_EXTRACT_PASS), LAUNCHER_UNPACK_DAMAGED);
+  std::fclose(f);
+  EXPECT_EQ(contents(game1).count("game.exe"), 0u);
+  EXPECT_EQ(contents(game1).count("data.pck"), 0u);
 }
 
 TEST_F(UnpackTest, NoMarkerNoEntries) {

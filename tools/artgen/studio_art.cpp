@@ -16,6 +16,7 @@
 
 #include "tools/artgen/drawkit.h"
 #include "tools/artgen/palette.h"
+#include "tools/artgen/style_strip.h"
 
 namespace studio_art {
 
@@ -63,7 +64,7 @@ void text_shadowed(QPainter &p, QRectF r, int flags, const QString &text, QColor
 }
 
 // ---------------------------------------------------------------------------------------------
-// A small photograph: evening sky, sun, two hills and a lake. Photos are what users bring, so
+// A small photograph: evening sky, sun, far hills and a green slope. Photos are what users bring, so
 // pictures of photos stand for "your picture" everywhere.
 
 const QColor kFarHills(70, 96, 150);
@@ -620,16 +621,40 @@ void draw_home_background(QPainter &p) {
                 QColor(214, 226, 246), kNightDeep);
   text_shadowed(p, QRectF(36, 114, 360, 24), Qt::AlignLeft | Qt::AlignVCenter, "and send them to your friends.",
                 QColor(214, 226, 246), kNightDeep);
-  // A fan of prints on the right, the front one already cut into pieces.
+  // A fan of prints on the right; the front one is cut 4 x 3 with the game's own edge curves, and one
+  // amber piece has come loose.
   photo(p, QRectF(400, 60, 150, 112), -14, 7);
   photo(p, QRectF(460, 44, 150, 112), 9, 7);
+  const QRectF front(430, 120, 160, 120);
+  photo(p, front, -3, 7);
   p.save();
-  photo(p, QRectF(430, 120, 160, 120), -3, 7);
+  p.translate(front.center());
+  p.rotate(-3);
+  const QRectF pic = QRectF(-front.width() / 2, -front.height() / 2, front.width(), front.height()).adjusted(7, 7, -7, -7 * 2.2);
+  QPainterPath cuts;
+  for (int k = 1; k < 4; ++k) {  // vertical cuts, three rows of edges each
+    const int x = int(pic.left() + pic.width() * k / 4);
+    for (int r = 0; r < 3; ++r) {
+      const int y0 = int(pic.top() + pic.height() * r / 3), y1 = int(pic.top() + pic.height() * (r + 1) / 3);
+      cuts.moveTo(x, y0);
+      style_strip::add_edge(cuts, 1, (k + r) % 2, x, y0, x, y1);
+    }
+  }
+  for (int k = 1; k < 3; ++k) {
+    const int y = int(pic.top() + pic.height() * k / 3);
+    for (int c = 0; c < 4; ++c) {
+      const int x0 = int(pic.left() + pic.width() * c / 4), x1 = int(pic.left() + pic.width() * (c + 1) / 4);
+      cuts.moveTo(x0, y);
+      style_strip::add_edge(cuts, 1, (k + c) % 2, x0, y, x1, y);
+    }
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(20, 24, 40, 90), 1.4));
+  p.drawPath(cuts.translated(0.6, 0.6));
+  p.setPen(QPen(QColor(255, 255, 255, 150), 1));
+  p.drawPath(cuts);
   p.restore();
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
   draw_piece(p, QRectF(560, 170, 56, 56), QColor(255, 222, 140), kAmberDeep);
-  p.restore();
   // The row heading above the cards and a hairline that sets them off.
   p.setFont(font(14));
   text_shadowed(p, QRectF(8, 278, 634, 24), Qt::AlignCenter, "Choose a game to make, or open one you saved",

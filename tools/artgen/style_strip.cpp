@@ -12,8 +12,8 @@ namespace {
 
 const QColor kDialog(224, 224, 224);  // the dialog background the strip sits on
 
-// Appends one edge from (sx, sy) to (ex, ey), the curve placed the way the game places it; the path's
-// current point is already (sx, sy).
+}  // namespace
+
 void add_edge(QPainterPath &path, int curve, bool mirror, int sx, int sy, int ex, int ey) {
   const curve_raw &raw = curve_raw_table[curve];
   curve_point pts[CURVE_RAW_MAX_POINTS];
@@ -26,8 +26,6 @@ void add_edge(QPainterPath &path, int curve, bool mirror, int sx, int sy, int ex
     path.cubicTo(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
   path.lineTo(ex, ey);  // the curve ends on the corner; this closes any rounding gap
 }
-
-}  // namespace
 
 QPainterPath piece_outline(int curve, QRectF square) {
   const int l = int(square.left()), t = int(square.top()), r = int(square.right()), b = int(square.bottom());

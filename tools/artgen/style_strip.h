@@ -13,6 +13,10 @@ constexpr int kStyles = 8;
 constexpr int kWidth = kCell * kStyles;   // 384
 constexpr int kHeight = kCell;
 
+// Appends one cut edge from (sx, sy) to (ex, ey) along curve `curve` (mirrored: the knob on the other
+// side), placed the way the game places it; the path's current point must already be (sx, sy).
+void add_edge(QPainterPath &path, int curve, bool mirror, int sx, int sy, int ex, int ey);
+
 // The outline of a square piece in `square` whose four edges follow curve `curve`: knobs out on the
 // top and bottom edges, sockets in on the left and right ones.
 QPainterPath piece_outline(int curve, QRectF square);

@@ -1,8 +1,12 @@
-// Writes a game package from a launcher image and files, for tests and hand checks:
+// Writes a game package from a launcher image ("loader.dat") and files, for tests and hand checks:
 //   mkpackage OUT LAUNCHER [FILE[=ENTRYNAME] ...]
+// The package is written beside OUT under a temporary name and renamed when complete, so a failure never
+// leaves a partial package; it gets mode 0755, as a game file must be startable.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "shared/package.h"
 
@@ -11,9 +15,11 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: mkpackage OUT LAUNCHER [FILE[=ENTRYNAME] ...]\n");
     return 2;
   }
-  std::FILE *out = std::fopen(argv[1], "wb");
+  std::string out_path = argv[1];
+  std::string part_path = out_path + ".part";
+  std::FILE *out = std::fopen(part_path.c_str(), "wb");
   if (!out) {
-    std::fprintf(stderr, "mkpackage: cannot create %s\n", argv[1]);
+    std::fprintf(stderr, "mkpackage: cannot create %s\n", part_path.c_str());
     return 1;
   }
   bool ok = package_copy_raw(out, argv[2]);
@@ -32,6 +38,22 @@ int main(int argc, char **argv) {
       ok = false;
     }
   }
-  if (std::fclose(out) != 0) ok = false;
+  if (std::fclose(out) != 0) {
+    std::fprintf(stderr, "mkpackage: cannot write %s\n", part_path.c_str());
+    ok = false;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (ok) {
+    fs::permissions(part_path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
+    fs::rename(part_path, out_path, ec);
+    if (ec)
+      std::fprintf(stderr, "mkpackage: cannot rename to %s: %s\n", out_path.c_str(), ec.message().c_str());
+    ok = !ec;
+  }
+  if (!ok) fs::remove(part_path, ec);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,7 @@
+# The launcher from its start to the moment "game.exe" starts, for a package with a 12-megapixel JPEG and
+# the real "jp.cab", next to the same unpack done by cabextract plus a plain copy of the picture.
+if(TARGET launcher_app)
+  suite_bench(NAME loader_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/loader_bench.cpp
+              LIBS launcher_app libjpeg-turbo::turbojpeg)
+  add_dependencies(loader_bench loader)
+endif()

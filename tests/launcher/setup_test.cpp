@@ -1,0 +1,87 @@
+// setup.exe: the library-to-package table, reading the dynamic loader's listing, and the program against
+// stand-in games.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "launcher/setup/libtable.h"
+#include "tests/launcher/test_files.h"
+
+namespace fs = std::filesystem;
+using launcher_test::read_all;
+using launcher_test::write_all;
+
+namespace {
+
+TEST(Libtable, PackagesListingAndMessage) {
+  struct {
+    const char *library, *package;
+  } cases[] = {
+      {"libQt6Widgets.so.6", "libqt6widgets6"},
+      {"libSDL2_mixer-2.0.so.0", "libsdl2-mixer-2.0-0"},
+      {"libturbojpeg.so.0", "libturbojpeg0"},
+      {"libpng16.so.16", "libpng16-16"},
+      {"libm.so.6", "libc6"},
+      {"libQt6Widgets.so", nullptr},
+  };
+  for (const auto &c : cases) {
+    const char *got = libtable_package(c.library);
+    EXPECT_STREQ(got, c.package) << c.library;
+  }
+  const char *listing =
+      "\tlinux-vdso.so.1 (0x00007ffc)\n"
+      "\tlibQt6Widgets.so.6 => not found\n"
+      "\tlibQt6Gui.so.6 => not found\n"
+      "\tlibc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f)\n"
+      "\tlibQt6Widgets.so.6 => not found\n"
+      "\tlibfancy.so.3 => not found";
+  auto missing = libtable_missing(listing);
+  EXPECT_EQ(missing, (std::vector<std::string>{"libQt6Widgets.so.6", "libQt6Gui.so.6", "libfancy.so.3"}));
+  std::string text = libtable_message(missing);
+  EXPECT_NE(text.find("sudo apt install libqt6widgets6 libqt6gui6\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Missing libraries: libfancy.so.3"), std::string::npos) << text;
+}
+
+struct Ran {
+  int code;
+  std::string err;
+};
+
+// Runs setup.exe from a game folder holding `game` as game.exe, without a display.
+Ran run_setup(const fs::path &folder, const fs::path &game) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(SETUP_FILE, folder / "setup.exe");
+  if (!game.empty()) fs::copy_file(game, folder / "game.exe");
+  std::string cmd =
+      "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ./setup.exe 2> err.txt";
+  int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(folder / "err.txt")};
+}
+
+TEST(SetupProgram, TellsWhatIsMissingAndIsSilentOtherwise) {
+  fs::path base = fs::temp_directory_path() / "setup";
+  Ran missing = run_setup(base / "missing", PROBE_GAME_FILE);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("Missing libraries: libsuite_absent_probe.so.1"), std::string::npos)
+      << missing.err;
+  EXPECT_NE(missing.err.find("Orv Fotoplay"), std::string::npos) << missing.err;  // the box, headless
+
+  if (fs::exists(GAME_FILE)) {
+    Ran real = run_setup(base / "real", GAME_FILE);
+    EXPECT_EQ(real.code, 0);
+    EXPECT_EQ(real.err, "");
+  }
+  write_all(base / "script", "#!/bin/sh\n");
+  Ran script = run_setup(base / "script_game", base / "script");
+  EXPECT_EQ(script.code, 0);
+  EXPECT_EQ(script.err, "");
+  Ran none = run_setup(base / "none", "");
+  EXPECT_EQ(none.code, 0);
+}
+
+}  // namespace
