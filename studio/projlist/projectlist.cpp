@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "studio/projects/project.h"
 #include "studio/shell/dialog.h"
@@ -93,6 +94,17 @@ void ProjectList::wheelEvent(QWheelEvent *event) {
   wheel_rest -= notches * WHEEL_NOTCH;
   if (notches) verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * PROJLIST_PITCH_Y);
   event->accept();
+}
+
+bool ProjectList::viewportEvent(QEvent *event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+  const int hit = projlist_hit(count(), viewport()->width(), at.x(), at.y() + scrollPosition(), nullptr);
+  if (hit >= 0 && !projlist_title_centred(QFontMetrics(title_font()).horizontalAdvance(items[(size_t)hit].title)))
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), items[(size_t)hit].title, viewport());
+  else
+    QToolTip::hideText();
+  return true;
 }
 
 // ---- Painting -------------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ class ProjectList : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent *event) override;
   void scrollContentsBy(int dx, int dy) override;
   void wheelEvent(QWheelEvent *event) override;
+  bool viewportEvent(QEvent *event) override;   // the tool tip: a cut title in full
 
  private:
   void paintTile(QPainter &painter, int index, const QRect &tile);

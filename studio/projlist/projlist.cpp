@@ -8,7 +8,6 @@
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
 #include "studio/projects/storage.h"
-#include "studio/shell/page_picture.h"   // image_from_view
 
 const projlist_menu_entry projlist_menu[PROJLIST_MENU_COUNT] = {
     {"Open", PROJLIST_OPEN},  {"Rename", PROJLIST_RENAME}, {"Delete", PROJLIST_DELETE},
@@ -38,8 +37,11 @@ QImage projlist_load_preview(const char *folder) {
   const QSize size = QImageReader(QString::fromStdString(real)).size();
   if (size.isValid() && (size.width() > PROJLIST_PREVIEW_MAX_SIDE || size.height() > PROJLIST_PREVIEW_MAX_SIDE))
     return QImage();
-  img_view *decoded = project_load_preview(folder);
-  QImage preview = image_from_view(decoded);
+  img_view *decoded = project_load_preview(folder);   // always 24-bit blue, green, red
+  QImage preview;
+  if (decoded && decoded->format == IMG_24BIT)
+    preview = QImage(decoded->pixels, decoded->w, decoded->h, decoded->stride, QImage::Format_BGR888)
+                  .convertToFormat(QImage::Format_RGB32);   // a copy, in the format painting is quickest with
   pic_free(decoded);
   // Well-formed previews are at most 116 x 87; anything larger would cover its neighbours.
   if (preview.width() > PROJLIST_PREVIEW_W || preview.height() > PROJLIST_PREVIEW_H)
