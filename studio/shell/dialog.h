@@ -33,7 +33,8 @@ QPoint centred_position(const QRect &over, const QSize &size, const QRect &scree
 void open_address(QWidget *owner, const char *address);
 
 // Every web address the studio shows or opens. Hosts stay under example.com until real ones exist.
-#define STUDIO_BRAND_SITE "https://www.orv-fotoplay.example.com/"
-#define STUDIO_HELP_PAGE "https://www.orv-fotoplay.example.com/software/fotoplay_help.asp"
+// The About picture shows the same hosts.
+#define STUDIO_BRAND_SITE "https://fotoplay.example.com/"
+#define STUDIO_HELP_PAGE "https://fotoplay.example.com/software/fotoplay_help.asp"
 #define STUDIO_MAKER_SITE "https://www.kelvane.example.com/"
-#define STUDIO_PARTNER_SITE "https://www.partner.example.com/"
+#define STUDIO_PARTNER_SITE "https://partner.example.com/"

@@ -59,6 +59,8 @@ ImageButton *HeaderBand::headerButton(int id) const {
 
 void HeaderBand::showPage(int number) {
   Q_ASSERT_X(number >= 0 && number < PAGE_COUNT, "HeaderBand::showPage", "pages are 0 to 8");
+  // Leaving a page also stops its music preview; the preview comes with the music settings, which stop
+  // it from their pages' onShow and through project_set_music_stop_hook.
   current = number;
   for (int i = 0; i < PAGE_COUNT; i++)
     if (i != number) pages[i]->hide();

@@ -13,21 +13,6 @@
 // The page's content area, below the title and above the action buttons.
 static const QRect content_area(10, 19, 630, 372);
 
-QImage image_from_view(const img_view *view) {
-  if (!view || view->w <= 0 || view->h <= 0) return QImage();
-  QImage::Format format;
-  switch (view->format) {
-    case IMG_24BIT: format = QImage::Format_BGR888; break;
-    case IMG_8BIT: format = QImage::Format_Grayscale8; break;
-    default: return QImage();
-  }
-  QImage image(view->w, view->h, format);
-  const int row_bytes = view->w * img_colour_bpp(view->format);
-  for (int y = 0; y < view->h; y++)
-    memcpy(image.scanLine(y), view->pixels + (ptrdiff_t)y * view->stride, (size_t)row_bytes);
-  return image;
-}
-
 PagePicture::PagePicture(HeaderBand *studio) : StudioPageWidget(studio, PAGE_PICTURE) {}
 
 bool PagePicture::wouldTake(const QString &path) {

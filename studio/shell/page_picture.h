@@ -22,7 +22,3 @@ class PagePicture : public StudioPageWidget {
   void refreshPreview();
   QImage preview;   // the project's picture fitted into the content area
 };
-
-// A toolkit picture (24-bit blue, green, red or 8-bit grey) copied into a QImage; null for other formats.
-struct img_view;
-QImage image_from_view(const img_view *view);

@@ -4,15 +4,43 @@
 #include <QHash>
 #include <QPainter>
 
+#include <cstring>
+
+#include "shared/img_view.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+
 // Numbers chosen with the artwork for the three kind badge strips (not fixed elsewhere).
-const int badge_strip_resources[3] = {141, 142, 143};
+const int badge_strip_resources[3] = {160, 161, 162};
+
+QImage image_from_view(const img_view *view) {
+  if (!view || view->w <= 0 || view->h <= 0) return QImage();
+  QImage::Format format;
+  switch (view->format) {
+    case IMG_24BIT: format = QImage::Format_BGR888; break;
+    case IMG_8BIT: format = QImage::Format_Grayscale8; break;
+    default: return QImage();
+  }
+  QImage image(view->w, view->h, format);
+  const int row_bytes = view->w * img_colour_bpp(view->format);
+  for (int y = 0; y < view->h; y++)
+    memcpy(image.scanLine(y), view->pixels + (ptrdiff_t)y * view->stride, (size_t)row_bytes);
+  return image;
+}
 
 QPixmap studio_bitmap(int number) {
   static QHash<int, QPixmap> cache;   // every picture is read once per run
   auto found = cache.constFind(number);
   if (found != cache.constEnd()) return *found;
   QPixmap picture(QString(":/studio/%1.png").arg(number));
-  if (picture.isNull()) picture = QPixmap(QString(":/studio/%1.jpg").arg(number));
+  if (picture.isNull()) {
+    if (img_view *decoded = pic_codec_ready() ? resource_bitmap("studio", number, "RT_RCDATA") : nullptr) {
+      picture = QPixmap::fromImage(image_from_view(decoded));
+      pic_free(decoded);
+    } else {
+      picture = QPixmap(QString(":/studio/%1.jpg").arg(number));
+    }
+  }
   cache.insert(number, picture);
   return picture;
 }

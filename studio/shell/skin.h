@@ -24,8 +24,13 @@ enum StudioResource {
 // The header's kind badge strips, one per game kind.
 extern const int badge_strip_resources[3];
 
-// A picture of the studio's resources; a missing one is an empty pixmap (drawn as nothing).
+// A picture of the studio's resources; a missing one is an empty pixmap (drawn as nothing). The JPEG
+// pictures are decoded through the codec library when it is loaded.
 QPixmap studio_bitmap(int number);
+
+// A toolkit picture (24-bit blue, green, red or 8-bit grey) copied into a QImage; null for other formats.
+struct img_view;
+QImage image_from_view(const img_view *view);
 
 inline const QColor page_background(243, 243, 243);
 inline const QColor dialog_background(224, 224, 224);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
 #include "studio/shell/mainwindow.h"
+#include "studio/shell/page.h"
 
 std::string startup_missing_file(const std::string &studio_folder) {
   for (const char *name : {"loader.dat", "Pixolan.dll"})
@@ -72,6 +74,28 @@ static void offer_file(const char *path, void *context) {
   const int taken = static_cast<StudioWindow *>(context)->offerFiles({QString::fromUtf8(path)});
   probe_say(QString("offered %1 %2").arg(QString::fromUtf8(path), taken ? "taken" : "refused"));
 }
+
+// Calls `then` once, from the event loop, after the widget's first paint.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget *widget, std::function<void()> then) : QObject(widget), then(std::move(then)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint && then) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        auto call = std::move(then);
+        then = nullptr;
+        call();
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then;
+};
 
 int studio_main(int argc, char **argv) {
   QElapsedTimer clock;
@@ -138,7 +162,8 @@ int studio_main(int argc, char **argv) {
 
   QStringList offered;
   for (const char *file : files) offered << QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
-  QTimer::singleShot(0, window, [window, offered, &clock] {
+  // Files named on the command line are offered once the home page has been painted.
+  new FirstPaint(window->studio()->page(PAGE_SELECT), [window, offered, &clock] {
     probe_say(QString("home page shown %1 ms").arg(clock.elapsed()));
     probe_say(QString("page %1").arg(window->studio()->currentPage()));
     for (const QString &path : offered) offer_file(path.toUtf8().constData(), window);
