@@ -31,6 +31,7 @@ static std::string work_dir;
 static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
+static int last_save_ok = 1;   // whether the last save of the open project reached the disk
 
 // Value limits of project files; values from files are clamped into them.
 enum {
@@ -339,17 +340,31 @@ int project_take_picture(const char *source_path, const char *name) {
   return ok;
 }
 
+// The new picture is taken in and decoded beside the old one, which is replaced only when both worked:
+// a picture that cannot be read leaves the project's picture as it was. An empty path removes it.
 int project_set_picture(const char *source_path) {
   busy_scope busy;
-  delete_work_file(project.picture);
-  pic_free(project.picture_bitmap);
-  project.picture_bitmap = nullptr;
-  if (!project_take_picture(source_path, PROJECT_PICTURE_FILE)) return 0;
-  project.picture_bitmap = pic_load_file(source_path);
-  if (!project.picture_bitmap) {
-    files_delete(work_file(PROJECT_PICTURE_FILE).c_str());
+  if (!source_path || !*source_path) {
+    delete_work_file(project.picture);
+    pic_free(project.picture_bitmap);
+    project.picture_bitmap = nullptr;
     return 0;
   }
+  static const char incoming[] = ".image.incoming.jpg";
+  if (!project_take_picture(source_path, incoming)) {
+    files_delete(work_file(incoming).c_str());
+    return 0;
+  }
+  img_view *bitmap = pic_load_file(source_path);
+  if (!bitmap || std::rename(work_file(incoming).c_str(), work_file(PROJECT_PICTURE_FILE).c_str()) != 0) {
+    pic_free(bitmap);
+    files_delete(work_file(incoming).c_str());
+    return 0;
+  }
+  if (project.picture[0] && std::strcmp(project.picture, PROJECT_PICTURE_FILE) != 0)
+    delete_work_file(project.picture);   // a loaded project may have named its picture otherwise
+  pic_free(project.picture_bitmap);
+  project.picture_bitmap = bitmap;
   copy_text(project.picture, (int)sizeof project.picture, PROJECT_PICTURE_FILE);
   return 1;
 }
@@ -447,22 +462,24 @@ void project_make_guid_text(char *out, int size) {
   copy_text(out, size, id.toString(QUuid::WithBraces).toUpper().toLatin1().constData());
 }
 
-void project_representative_picture(char *out_name, int size) {
+static void representative_of(const open_project &r, char *out_name, int size) {
   char name[32];
-  if (project.kind == KIND_PAIR_MATCH) {
-    if (project.card_back[0]) {
-      copy_text(out_name, size, project.card_back);
+  if (r.kind == KIND_PAIR_MATCH) {
+    if (r.card_back[0]) {
+      copy_text(out_name, size, r.card_back);
       return;
     }
     for (int i = 0; i < PROJECT_SLOTS; i++)
-      if (project.cards[i].thumbnail) {
+      if (r.cards[i].thumbnail) {
         std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
         copy_text(out_name, size, name);
         return;
       }
   }
-  copy_text(out_name, size, project.picture[0] ? project.picture : "");
+  copy_text(out_name, size, r.picture[0] ? r.picture : "");
 }
+
+void project_representative_picture(char *out_name, int size) { representative_of(project, out_name, size); }
 
 // ---- Load ---------------------------------------------------------------------------------------------------
 // A file name read from the project file: plain names only, anything else counts as absent.
@@ -564,40 +581,40 @@ static void add_key(std::string &ini, const char *key, const char *value) {
 static void add_int(std::string &ini, const char *key, int value) { add_key(ini, key, std::to_string(value).c_str()); }
 
 // create.ini in its fixed key order, written in one piece.
-static std::string project_file_text(void) {
+static std::string project_file_text(const open_project &r) {
   char guid[PROJECT_GUID_SIZE];
   project_make_guid_text(guid, (int)sizeof guid);
   std::string ini = std::string("[") + PROJECT_SECTION + "]\r\n";
   add_key(ini, PROJECT_KEY_GUID, guid);
-  add_int(ini, PROJECT_KEY_TYPE, project.kind);
-  add_key(ini, PROJECT_KEY_IMAGE, project.picture);
-  add_key(ini, PROJECT_KEY_BCKGMUSIC, project.background_music);
-  add_key(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
-  add_key(ini, PROJECT_KEY_SHOWTIMECOMPLETION, project.show_time ? "1" : "0");
-  add_int(ini, PROJECT_KEY_JP_DIFF, project.jigsaw_difficulty);
-  add_int(ini, PROJECT_KEY_JP_CURVE, project.jigsaw_edge_style);
-  add_key(ini, PROJECT_KEY_JP_ROTATE, project.jigsaw_rotation ? "1" : "0");
-  add_int(ini, PROJECT_KEY_SCR_CX, project.tile_columns);
-  add_int(ini, PROJECT_KEY_SCR_CY, project.tile_rows);
-  add_int(ini, PROJECT_KEY_SCR_BLANK_X, project.blank_column);
-  add_int(ini, PROJECT_KEY_SCR_BLANK_Y, project.blank_row);
-  add_key(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
+  add_int(ini, PROJECT_KEY_TYPE, r.kind);
+  add_key(ini, PROJECT_KEY_IMAGE, r.picture);
+  add_key(ini, PROJECT_KEY_BCKGMUSIC, r.background_music);
+  add_key(ini, PROJECT_KEY_FINALMUSIC, r.completion_music);
+  add_key(ini, PROJECT_KEY_SHOWTIMECOMPLETION, r.show_time ? "1" : "0");
+  add_int(ini, PROJECT_KEY_JP_DIFF, r.jigsaw_difficulty);
+  add_int(ini, PROJECT_KEY_JP_CURVE, r.jigsaw_edge_style);
+  add_key(ini, PROJECT_KEY_JP_ROTATE, r.jigsaw_rotation ? "1" : "0");
+  add_int(ini, PROJECT_KEY_SCR_CX, r.tile_columns);
+  add_int(ini, PROJECT_KEY_SCR_CY, r.tile_rows);
+  add_int(ini, PROJECT_KEY_SCR_BLANK_X, r.blank_column);
+  add_int(ini, PROJECT_KEY_SCR_BLANK_Y, r.blank_row);
+  add_key(ini, PROJECT_KEY_MEM_TAIL, r.card_back);
   for (int i = 0; i < PROJECT_SLOTS; i++) {
     char key[32];
     std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
-    add_key(ini, key, project.cards[i].thumbnail ? project.cards[i].digest : "");
+    add_key(ini, key, r.cards[i].thumbnail ? r.cards[i].digest : "");
   }
   return ini;
 }
 
 // The list thumbnail from the representative picture; the open picture's bitmap spares a second decode.
-static int write_preview(const std::string &path) {
+static int write_preview(const open_project &r, const std::string &path) {
   char name[PROJECT_NAME_MAX];
-  project_representative_picture(name, (int)sizeof name);
+  representative_of(r, name, (int)sizeof name);
   if (!name[0]) return 0;
   img_view *decoded = nullptr;
-  const img_view *source = project.picture_bitmap;
-  if (!source || std::strcmp(name, project.picture) != 0) source = decoded = pic_load_file(work_file(name).c_str());
+  const img_view *source = r.picture_bitmap;
+  if (!source || std::strcmp(name, r.picture) != 0) source = decoded = pic_load_file(work_file(name).c_str());
   if (!source) return 0;
   int w = source->w, h = source->h;
   fit_inside(PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, &w, &h, 1);
@@ -614,27 +631,27 @@ static int copy_named(const std::string &staging, const char *name) {
 
 // Every file of the save goes into the staging folder; a step that fails stops the save (the project
 // folder keeps its previous content). Single copies that fail are left out, as the format allows.
-static int write_staging(const std::string &staging) {
-  const std::string ini = project_file_text();
+static int write_staging(const open_project &r, const std::string &staging) {
+  const std::string ini = project_file_text(r);
   if (!store_write_all(join(staging, PROJECT_FILE), ini.data(), (long)ini.size()) || !store_step()) return 0;
-  if (!store_write_all(join(staging, PROJECT_TITLE_FILE), project.title, (long)std::strlen(project.title)) ||
+  if (!store_write_all(join(staging, PROJECT_TITLE_FILE), r.title, (long)std::strlen(r.title)) ||
       !store_step())
     return 0;
-  write_preview(join(staging, PROJECT_PREVIEW_FILE));
+  write_preview(r, join(staging, PROJECT_PREVIEW_FILE));
   if (!store_step()) return 0;
   if (!store_write_all(join(staging, PROJECT_DESCRIPTOR_FILE), PROJECT_DESCRIPTOR_TEXT,
                        (long)sizeof PROJECT_DESCRIPTOR_TEXT - 1) ||
       !store_step())
     return 0;
-  copy_named(staging, project.picture);
-  copy_named(staging, project.background_music);
-  copy_named(staging, project.completion_music);
+  copy_named(staging, r.picture);
+  copy_named(staging, r.background_music);
+  copy_named(staging, r.completion_music);
   if (!store_step()) return 0;
-  if (project.completion_text && *project.completion_text &&
-      !store_write_all(join(staging, PROJECT_COMPLETION_TEXT_FILE), project.completion_text,
-                       (long)std::strlen(project.completion_text)))
+  if (r.completion_text && *r.completion_text &&
+      !store_write_all(join(staging, PROJECT_COMPLETION_TEXT_FILE), r.completion_text,
+                       (long)std::strlen(r.completion_text)))
     return 0;
-  copy_named(staging, project.card_back);
+  copy_named(staging, r.card_back);
   if (!store_step()) return 0;
   for (int i = 0; i < PROJECT_SLOTS; i++) {
     char name[32];
@@ -647,14 +664,13 @@ static int write_staging(const std::string &staging) {
   return 1;
 }
 
-int project_save_into(const char *folder) {
-  busy_scope busy;
+static int save_record_into(const open_project &r, const char *folder) {
   if (!folder_ok(folder) || work_dir.empty()) return 0;
   const std::string staging = store_staging_name(projects_dir, folder);
   store_remove_tree(staging);
   std::error_code e;
   if (!fs::create_directory(staging, e)) return 0;
-  if (!write_staging(staging)) {
+  if (!write_staging(r, staging)) {
     store_remove_tree(staging);
     return 0;
   }
@@ -664,6 +680,55 @@ int project_save_into(const char *folder) {
     return 0;
   }
   return 1;
+}
+
+int project_save_into(const char *folder) {
+  busy_scope busy;
+  last_save_ok = save_record_into(project, folder);
+  return last_save_ok;
+}
+
+int project_last_save_ok(void) { return last_save_ok; }
+
+int project_save_copy_into(const open_project *copy, const char *folder) {
+  return copy ? save_record_into(*copy, folder) : 0;
+}
+
+static img_view *copy_picture(const img_view *p) {
+  if (!p) return nullptr;
+  img_view *c = pic_new(p->w, p->h, p->format);
+  if (!c) return nullptr;
+  for (int y = 0; y < p->h; y++) {
+    std::memcpy(c->pixels + (long)y * c->stride, p->pixels + (long)y * p->stride, (size_t)c->stride);
+    if (c->alpha) std::memcpy(c->alpha + (long)y * c->astride, p->alpha + (long)y * p->astride, (size_t)c->astride);
+  }
+  return c;
+}
+
+int project_copy(open_project *out) {
+  *out = project;
+  out->completion_text = project.completion_text ? strdup(project.completion_text) : nullptr;
+  out->picture_bitmap = copy_picture(project.picture_bitmap);
+  out->card_back_thumbnail = copy_picture(project.card_back_thumbnail);
+  int whole = (!project.completion_text || out->completion_text) &&
+              (!project.picture_bitmap || out->picture_bitmap) &&
+              (!project.card_back_thumbnail || out->card_back_thumbnail);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    out->cards[i].thumbnail = copy_picture(project.cards[i].thumbnail);
+    if (project.cards[i].thumbnail && !out->cards[i].thumbnail) whole = 0;
+  }
+  if (!whole) project_free_copy(out);
+  return whole;
+}
+
+void project_free_copy(open_project *copy) {
+  std::free(copy->completion_text);
+  copy->completion_text = nullptr;
+  pic_free(copy->picture_bitmap);
+  copy->picture_bitmap = nullptr;
+  pic_free(copy->card_back_thumbnail);
+  copy->card_back_thumbnail = nullptr;
+  for (card_slot &slot : copy->cards) free_slot(&slot);
 }
 
 int project_save(const project_prompts *prompts) {

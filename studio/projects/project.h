@@ -91,9 +91,18 @@ struct project_prompts {
   void *context;
 };
 int project_save(const project_prompts *prompts);
+// Whether the last project_save / project_save_into of the open project was written (the folder then
+// holds it); after a failure the folder still holds its previous content. The caller shows the error.
+int project_last_save_ok(void);
 // Saves into the named folder of the projects folder (the export uses "__temp__"). The previous content
 // of that folder stays whole until the new one is complete. 1 when the folder holds the new project.
 int project_save_into(const char *folder);
+// Work on another thread (test play) reads a copy taken on the GUI thread: project_copy makes a deep copy
+// (0 when memory ran out; nothing to free then), project_save_copy_into saves it like project_save_into
+// without the busy hook, project_free_copy releases it. The work folder is shared.
+int project_copy(open_project *out);
+void project_free_copy(open_project *copy);
+int project_save_copy_into(const open_project *copy, const char *folder);
 
 // ---- Saved projects (the project list) ------------------------------------------------------------------
 int project_read_kind(const char *folder);                        // -1 when absent
@@ -106,7 +115,10 @@ int project_create_folder(const char *folder);                   // made, its fi
 int project_remove_folder(const char *folder);                   // files deleted, then the folder
 
 // ---- Fields ---------------------------------------------------------------------------------------------
-int project_set_picture(const char *source_path);                 // 1 when a picture is now set
+// Takes the picture into the work folder as "image.jpg" (JPEG copied, others converted) and loads it.
+// A file that is missing or cannot be decoded leaves the current picture as it was (result 0); an
+// empty path removes the picture. 1 when the new picture is set.
+int project_set_picture(const char *source_path);
 int project_set_background_music(const char *source_path);        // 1 when a music file is now set
 int project_set_completion_music(const char *source_path);
 void project_set_completion_text(const char *text);              // "" or null stores none

@@ -225,7 +225,19 @@ TEST_F(Project, PicturesAreStoredAsJpegAndGuidsChange) {
   ASSERT_EQ(project_save_into("game_0"), 1);
   EXPECT_EQ(read_file(projects() / "game_0" / "image.jpg"), read_file(upper));
 
-  EXPECT_EQ(project_set_picture((root / "in" / "missing.png").c_str()), 0);
+  // A picture that is missing or cannot be decoded leaves the current one as it was.
+  write_file(root / "in" / "broken.png", "not a picture");
+  write_file(root / "in" / "broken.jpg", "not a picture either");
+  for (const char *bad : {"missing.png", "broken.png", "broken.jpg"}) {
+    EXPECT_EQ(project_set_picture((root / "in" / bad).c_str()), 0) << bad;
+    EXPECT_STREQ(project.picture, "image.jpg") << bad;
+    ASSERT_NE(project.picture_bitmap, nullptr) << bad;
+    EXPECT_EQ(project.picture_bitmap->w, 40) << bad;
+    EXPECT_EQ(read_file(root / "work" / "image.jpg"), read_file(upper)) << bad;
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "work"), fs::directory_iterator()), 1) << bad;
+  }
+  // An empty path removes it.
+  EXPECT_EQ(project_set_picture(""), 0);
   EXPECT_STREQ(project.picture, "");
   EXPECT_EQ(project.picture_bitmap, nullptr);
   EXPECT_FALSE(fs::exists(root / "work" / "image.jpg"));
@@ -272,6 +284,29 @@ TEST_F(Project, HomePagePicturesComeFromTheResources) {
   }
 }
 #endif
+
+TEST_F(Project, ACopySavesWhatTheProjectWasWhenTaken) {
+  project_new(KIND_PAIR_MATCH);
+  const std::string card = picture("card.jpg", 40, 30, 0xFF0000);
+  ASSERT_TRUE(fs::copy_file(card, root / "work" / "mem_0.jpg"));
+  project.cards[0].thumbnail = project_card_thumbnail(card.c_str());
+  std::snprintf(project.cards[0].digest, PROJECT_DIGEST_SIZE, "%s", "00112233445566778899aabbccddeeff");
+  project_set_completion_text("Bravo");
+  open_project copy;
+  ASSERT_EQ(project_copy(&copy), 1);
+  ASSERT_NE(copy.cards[0].thumbnail, project.cards[0].thumbnail);
+  project_set_completion_text("changed");   // the live record moves on
+  pic_free(project.cards[0].thumbnail);
+  project.cards[0].thumbnail = nullptr;
+  ASSERT_EQ(project_save_copy_into(&copy, "__temp__"), 1);
+  project_free_copy(&copy);
+  EXPECT_EQ(read_file(projects() / "__temp__" / "final.txt"), "Bravo");
+  EXPECT_EQ(read_file(projects() / "__temp__" / "@Title.txt"), "Pair Match");
+  EXPECT_EQ(ini_value(projects() / "__temp__" / "create.ini", "mem_hash_0"), "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(preview_colour("__temp__"), 0xFF0000u);
+  EXPECT_EQ(project_remove_folder("__temp__"), 1);
+  EXPECT_FALSE(fs::exists(projects() / "__temp__"));
+}
 
 TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
   fs::create_directories(projects() / "game_0");
@@ -503,11 +538,13 @@ TEST_F(AtomicSave, AFailureAfterAnyStepKeepsThePreviousProject) {
   for (;; step++) {
     store_set_fail_after(step);
     if (project_save_into("game_0")) break;
+    EXPECT_EQ(project_last_save_ok(), 0);
     EXPECT_EQ(snapshot(projects() / "game_0"), saved_a) << "step " << step;
     expect_whole(("step " + std::to_string(step)).c_str());
   }
   EXPECT_GT(step, 50);   // every card slot is a step of its own
   store_set_fail_after(0);
+  EXPECT_EQ(project_last_save_ok(), 1);
   EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "B");
 }
 
