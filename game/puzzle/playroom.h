@@ -3,6 +3,7 @@
 
 #include "game/puzzle/cut.h"
 #include "game/resources/img.h"
+#include "shared/web_addresses.h"
 
 enum {
   PLAYROOM_BUTTONS = 5,                 // Ghost, Scramble, Help, Print, Wallpaper, top to bottom
@@ -23,8 +24,8 @@ enum {
 };
 
 // The help page lives on the maker's web server; the host is a setting ("sfiles/config.ini" MAIN HelpHost).
-#define PLAYROOM_HELP_HOST "www.kelvane.com"
-#define PLAYROOM_HELP_PAGE "/software/fotoplay_help.asp"
+#define PLAYROOM_HELP_HOST WEB_BRAND_HOST
+#define PLAYROOM_HELP_PAGE WEB_HELP_PATH
 // Shown over the room when the setup's picture cannot be loaded at start (missing, cut short, not a picture).
 #define PLAYROOM_NO_PICTURE_TEXT "The picture could not be loaded."
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "shared/web_addresses.h"
+
 class ImageButton;
 
 class StudioDialog : public QDialog {
@@ -32,9 +34,8 @@ QPoint centred_position(const QRect &over, const QSize &size, const QRect &scree
 // Hands an address to the desktop (the browser for web addresses).
 void open_address(QWidget *owner, const char *address);
 
-// Every web address the studio shows or opens. Hosts stay under example.com until real ones exist.
-// The About picture shows the same hosts.
-#define STUDIO_BRAND_SITE "https://fotoplay.example.com/"
-#define STUDIO_HELP_PAGE "https://fotoplay.example.com/software/fotoplay_help.asp"
-#define STUDIO_MAKER_SITE "https://www.kelvane.example.com/"
-#define STUDIO_PARTNER_SITE "https://partner.example.com/"
+// Every web address the studio shows or opens comes from the suite's one table.
+#define STUDIO_BRAND_SITE WEB_BRAND_SITE
+#define STUDIO_HELP_PAGE WEB_HELP_PAGE
+#define STUDIO_MAKER_SITE WEB_MAKER_SITE
+#define STUDIO_PARTNER_SITE WEB_PARTNER_SITE

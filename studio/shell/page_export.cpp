@@ -1,12 +1,48 @@
 // Page 4, ORVKSPAGEEXPORT: play, e-mail, save and export the game.
 #include "studio/shell/page_export.h"
 
-#include "studio/shell/header.h"
-#include "studio/shell/pageflow.h"
+#include <cstdio>
 
-PageExport::PageExport(HeaderBand *studio) : StudioPageWidget(studio, PAGE_EXPORT) {}
+#include "platform/msgbox.h"
+#include "studio/distribution/commands.h"
+#include "studio/projects/project.h"
+#include "studio/shell/header.h"
+#include "studio/shell/msgbox.h"
+#include "studio/shell/pageflow.h"
+#include "studio/shell/textinput.h"
+
+// The export's boxes are the studio's own message box.
+static void studio_box(QWidget *owner, const QString &text, int icon) {
+  studio_message_box(owner, text, QString(), MB_OK | icon);
+}
+
+// The save's two questions: the project name, and whether to replace a project of that name.
+static int ask_project_name(void *owner, const char *current, char *out, int size) {
+  QString text = QString::fromUtf8(current);
+  if (text_input_dialog(static_cast<QWidget *>(owner), "Project name", "Save", text, size + 1) != ID_OK) return 0;
+  std::snprintf(out, (size_t)size, "%s", text.toUtf8().constData());
+  return 1;
+}
+
+static int ask_replace(void *owner) {
+  return msgbox_show(owner, "", "A project with this name already exists.\r\nWould you like to replace it?",
+                     MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO) == MSGBOX_YES;
+}
+
+PageExport::PageExport(HeaderBand *studio) : StudioPageWidget(studio, PAGE_EXPORT) {
+  distribution_set_message_box(studio_box);
+}
 
 void PageExport::onCommand(int id) {
-  // Play (2013), e-mail (2021), save (2018) and export (2020) come with test play, e-mail, project saving and export; until then they do nothing.
-  StudioPageWidget::onCommand(id);
+  switch (id) {
+    case CMD_PLAY: test_play_command(studio); break;
+    case CMD_SAVE: {
+      const project_prompts prompts = {ask_project_name, ask_replace, window()};
+      project_save(&prompts);
+      break;
+    }
+    case CMD_EXPORT: export_command(window()); break;
+    case CMD_EMAIL: break;   // the e-mail command comes with e-mail sending
+    default: StudioPageWidget::onCommand(id);
+  }
 }

@@ -4,14 +4,12 @@
 #include <QPainter>
 
 #include "studio/projects/project.h"
+#include "studio/settings/preview.h"
+#include "studio/settings/settings.h"
 #include "studio/shell/header.h"
 #include "studio/shell/msgbox.h"
 #include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
-
-// The page's content area, below the title and above the action buttons.
-static const QRect content_area(10, 19, 630, 372);
 
 PagePicture::PagePicture(HeaderBand *studio) : StudioPageWidget(studio, PAGE_PICTURE) {}
 
@@ -36,7 +34,7 @@ void PagePicture::setPicture(const QString &path) {
                        MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  refreshPreview();
+  preview_invalidate(this);
 }
 
 void PagePicture::onCommand(int id) {
@@ -46,28 +44,19 @@ void PagePicture::onCommand(int id) {
       if (picture_open_dialog(window(), path)) setPicture(path);
       break;
     }
-    // Puzzle settings (2011) and background music (2008) come with the jigsaw, Tile Shuffle and music
-    // settings; until then they do nothing.
+    case CMD_GAME_SETTINGS:
+      if (puzzle_settings_dialog(window(), project.kind) == 1) preview_invalidate(this);
+      break;
+    // Background music (2008) comes with the music settings; until then it does nothing.
     default: StudioPageWidget::onCommand(id);
   }
 }
 
-void PagePicture::onShow() { refreshPreview(); }
-
-void PagePicture::refreshPreview() {
-  const QImage picture = image_from_view(project.picture_bitmap);
-  preview = picture.isNull() ? QImage()
-                             : picture.scaled(content_area.size() - QSize(0, 40), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  update();
-}
+// Another page may have changed the picture or the settings (a project opened, a kind chosen).
+void PagePicture::onShow() { preview_invalidate(this); }
 
 void PagePicture::paintEvent(QPaintEvent *event) {
   StudioPageWidget::paintEvent(event);
-  if (preview.isNull()) return;
   QPainter painter(this);
-  const QRect place(content_area.x() + (content_area.width() - preview.width()) / 2, content_area.y() + 20,
-                    preview.width(), preview.height());
-  painter.drawImage(place.topLeft(), preview);
-  painter.setPen(QColor(100, 100, 100));
-  painter.drawRect(place.adjusted(-1, -1, 0, 0));
+  preview_paint(painter, false);
 }

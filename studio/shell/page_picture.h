@@ -1,8 +1,6 @@
 // Page 2, ORVKSPAGEMAIN: the puzzle picture, the game settings and the background music.
 #pragma once
 
-#include <QImage>
-
 #include "studio/shell/page.h"
 
 class PagePicture : public StudioPageWidget {
@@ -19,6 +17,4 @@ class PagePicture : public StudioPageWidget {
 
  private:
   void setPicture(const QString &path);
-  void refreshPreview();
-  QImage preview;   // the project's picture fitted into the content area
 };

@@ -1,4 +1,4 @@
-// Page 7, ORVKSPAGESCRAMBLE: the Tile Shuffle tile left blank.
+// Page 7, ORVKSPAGESCRAMBLE: the Tile Shuffle tile left blank, picked by clicking the preview.
 #pragma once
 
 #include "studio/shell/page.h"
@@ -9,5 +9,7 @@ class PageScramble : public StudioPageWidget {
   explicit PageScramble(HeaderBand *studio);
 
  protected:
-  void onCommand(int id) override;
+  void onShow() override;
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
 };

@@ -1,0 +1,398 @@
+// The game package of the open project, written from a snapshot so that any thread can write it.
+#include "studio/distribution/export.h"
+
+#include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/tempfile.h"
+#include "shared/gsetup_keys.h"
+#include "shared/package.h"
+#include "shared/project_keys.h"
+#include "studio/distribution/cards.h"
+#include "studio/projects/codec.h"
+#include "studio/projects/picture.h"
+#include "studio/projects/project.h"
+#include "studio/projects/storage.h"
+
+namespace fs = std::filesystem;
+
+static const char LAUNCHER_FILE[] = "loader.dat";
+static const char *const cabinet_names[] = {"jp.cab", "scramble.cab", "memory.cab"};
+static const char TEMP_PREFIX[] = "orv";   // setup file, completion text, re-encoded pictures
+
+static std::string studio_folder_setting;
+
+void export_set_studio_folder(const char *folder) { studio_folder_setting = folder ? folder : ""; }
+
+std::string export_studio_folder(void) {
+  if (!studio_folder_setting.empty()) return studio_folder_setting;
+  char program[4096];
+  if (!files_program_file(program, (int)sizeof program)) return std::string();
+  return fs::path(program).parent_path().string();
+}
+
+std::string export_scratch_prefix(void) { return std::string(STORE_STAGING_PREFIX) + PROJECT_PACKAGE_FOLDER; }
+
+static std::string join(const std::string &folder, const std::string &name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+static bool fail(export_status *status, int failure, const std::string &name) {
+  if (status) {
+    status->failure = failure;
+    status->name = name;
+  }
+  return false;
+}
+
+std::string export_failure_text(const export_status &status, const char *destination) {
+  const std::string name = status.name;
+  const std::string dest = destination ? destination : "";
+  switch (status.failure) {
+    case EXPORT_CANNOT_CREATE:
+      return "The file \"" + dest + "\" could not be created.\nPlease choose another folder or file name.";
+    case EXPORT_NO_COPY:
+      return "The game could not be exported because a copy of the project could not be saved in \"" + name +
+             "\".";
+    case EXPORT_MISSING_FILE:
+      return "The game could not be exported because the file \"" + name + "\" is missing.";
+    case EXPORT_BAD_PICTURE:
+      return "The game could not be exported because the picture \"" + name + "\" cannot be read.";
+    case EXPORT_WRITE_FAILED:
+      return "The game could not be written to \"" + dest +
+             "\" (the disk may be full).\nThe unfinished file has been removed.";
+    default:
+      return std::string();
+  }
+}
+
+// ---- Snapshot -------------------------------------------------------------------------------------------------
+// "My Puzzle.exe" -> "My Puzzle": the file name without folder and extension.
+static std::string package_base_name(const char *path) {
+  const fs::path p(path ? path : "");
+  return p.stem().string();
+}
+
+bool export_take_snapshot(const char *package_path, export_snapshot *out) {
+  *out = export_snapshot();
+  out->studio_folder = export_studio_folder();
+  const std::string projects = project_projects_folder();
+  if (projects.empty()) return false;
+  std::string scratch;
+  std::error_code e;
+  for (int n = 0; scratch.empty(); n++) {
+    const std::string candidate = export_scratch_prefix() + std::to_string(n);
+    if (!fs::exists(join(projects, candidate), e)) scratch = candidate;
+  }
+  // The copy carries the package's name as its title; the open project keeps its own.
+  char kept[PROJECT_TITLE_MAX];
+  std::memcpy(kept, project.title, sizeof kept);
+  std::snprintf(project.title, sizeof project.title, "%s", package_base_name(package_path).c_str());
+  const int saved = project_save_into(scratch.c_str());
+  std::memcpy(project.title, kept, sizeof kept);
+  if (!saved) {
+    store_remove_tree(join(projects, scratch));
+    return false;
+  }
+  out->copy_folder = join(projects, scratch);
+  out->kind = project.kind;
+  out->show_time = project.show_time;
+  out->jigsaw_difficulty = project.jigsaw_difficulty;
+  out->jigsaw_edge_style = project.jigsaw_edge_style;
+  out->jigsaw_rotation = project.jigsaw_rotation;
+  out->tile_columns = project.tile_columns;
+  out->tile_rows = project.tile_rows;
+  out->blank_column = project.blank_column;
+  out->blank_row = project.blank_row;
+  out->picture = project.picture;
+  out->background_music = project.background_music;
+  out->completion_music = project.completion_music;
+  out->card_back = project.card_back;
+  out->completion_text = project_completion_text();
+  for (int i = 0; i < PROJECT_SLOTS; i++)
+    if (project.cards[i].thumbnail) out->cards.push_back(i);
+  return true;
+}
+
+void export_drop_snapshot(export_snapshot *snapshot) {
+  if (!snapshot->copy_folder.empty()) store_remove_tree(snapshot->copy_folder);
+  snapshot->copy_folder.clear();
+}
+
+// ---- Entries --------------------------------------------------------------------------------------------------
+// A plain file entry: a missing source and a failed write are told apart for the message.
+static bool add_file(std::FILE *package, const std::string &source, const char *entry, export_status *status) {
+  if (!files_exists(source.c_str())) return fail(status, EXPORT_MISSING_FILE, source);
+  if (!package_add_file(package, source.c_str(), entry)) return fail(status, EXPORT_WRITE_FAILED, entry);
+  return true;
+}
+
+enum { IMAGE_WRITTEN, IMAGE_UNREADABLE, IMAGE_WRITE_FAILED };
+
+// The size a picture is stored at: fitted into the box when it is larger, else its own.
+static bool fitted_size(int box_w, int box_h, int *w, int *h) {
+  if (*w <= box_w && *h <= box_h) return false;
+  fit_inside(box_w, box_h, w, h, 0);
+  if (*w < 1) *w = 1;
+  if (*h < 1) *h = 1;
+  return true;
+}
+
+// A JPEG larger than the box, decoded at the smallest of the decoder's scales that still covers the
+// fitted size: the decoder then skips most of its work (a 12-megapixel photo for an 800 x 600 box is
+// decoded at a quarter), and the smooth filter takes the rest of the way as it would from full size.
+// full_w and full_h get the picture's own size. Null when the bytes are not such a JPEG or cannot be
+// decoded that way; the codec library then loads the file.
+static img_view *load_jpeg_scaled(const std::string &bytes, int box_w, int box_h, int *full_w, int *full_h) {
+  if (bytes.size() < 4 || (unsigned char)bytes[0] != 0xFF || (unsigned char)bytes[1] != 0xD8) return nullptr;
+  tjhandle decoder = tjInitDecompress();
+  if (!decoder) return nullptr;
+  const unsigned char *jpeg = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned long size = (unsigned long)bytes.size();
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  img_view *picture = nullptr;
+  if (tjDecompressHeader3(decoder, jpeg, size, &w, &h, &subsampling, &colourspace) == 0 &&
+      colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
+    int fitted_w = w, fitted_h = h, count = 0;
+    const tjscalingfactor *factors = fitted_size(box_w, box_h, &fitted_w, &fitted_h) ? tjGetScalingFactors(&count)
+                                                                                      : nullptr;
+    int best_w = w, best_h = h;
+    for (int i = 0; factors && i < count; i++) {
+      const int sw = TJSCALED(w, factors[i]), sh = TJSCALED(h, factors[i]);
+      if (sw >= fitted_w && sh >= fitted_h && (long)sw * sh < (long)best_w * best_h) {
+        best_w = sw;
+        best_h = sh;
+      }
+    }
+    if (best_w < w && (picture = pic_new(best_w, best_h, IMG_24BIT)) != nullptr &&
+        tjDecompress2(decoder, jpeg, size, picture->pixels, best_w, picture->stride, best_h, TJPF_BGR, 0) != 0) {
+      pic_free(picture);
+      picture = nullptr;
+    }
+    *full_w = w;
+    *full_h = h;
+  }
+  tjDestroy(decoder);
+  return picture;
+}
+
+// The whole file in one read (pictures run to megabytes).
+static bool read_whole(const char *path, std::string &out) {
+  std::FILE *f = files_open(path, "rb");
+  if (!f) return false;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  bool ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize((size_t)size);
+    ok = size == 0 || std::fread(out.data(), 1, (size_t)size, f) == (size_t)size;
+  }
+  std::fclose(f);
+  return ok;
+}
+
+static int write_image_entry(std::FILE *package, const char *source_path, const char *entry_name, int box_w,
+                             int box_h, int *out_w, int *out_h) {
+  std::string bytes;
+  int w = 0, h = 0;
+  img_view *loaded = read_whole(source_path, bytes) ? load_jpeg_scaled(bytes, box_w, box_h, &w, &h) : nullptr;
+  if (!loaded) {
+    loaded = pic_load_file(source_path);
+    if (!loaded) return IMAGE_UNREADABLE;
+    w = loaded->w;
+    h = loaded->h;
+  }
+  // The stored size follows from the picture's own size, whatever scale it was decoded at.
+  img_view *scaled = nullptr;
+  if (fitted_size(box_w, box_h, &w, &h) && (w != loaded->w || h != loaded->h)) {
+    scaled = pic_new(w, h, loaded->format);
+    if (!scaled || !pic_resample(scaled, loaded)) {
+      pic_free(scaled);
+      pic_free(loaded);
+      return IMAGE_WRITE_FAILED;
+    }
+  }
+  const img_view *stored = scaled ? scaled : loaded;
+  int result = IMAGE_WRITE_FAILED;
+  char temp[4096];
+  if (temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) {
+    if (pic_save_jpg(stored, temp, EXPORT_JPEG_QUALITY) && package_add_file(package, temp, entry_name)) {
+      result = IMAGE_WRITTEN;
+      if (out_w) *out_w = stored->w;
+      if (out_h) *out_h = stored->h;
+    }
+    files_delete(temp);
+  }
+  pic_free(scaled);
+  pic_free(loaded);
+  return result;
+}
+
+bool add_image_entry(std::FILE *package, const char *source_path, const char *entry_name, int box_w, int box_h,
+                     int *out_w, int *out_h) {
+  return write_image_entry(package, source_path, entry_name, box_w, box_h, out_w, out_h) == IMAGE_WRITTEN;
+}
+
+static bool add_picture(std::FILE *package, const std::string &folder, const std::string &name, const char *entry,
+                        int box_w, int box_h, int *out_w, int *out_h, export_status *status) {
+  if (name.empty()) return fail(status, EXPORT_BAD_PICTURE, entry);
+  switch (write_image_entry(package, join(folder, name).c_str(), entry, box_w, box_h, out_w, out_h)) {
+    case IMAGE_WRITTEN: return true;
+    case IMAGE_UNREADABLE: return fail(status, EXPORT_BAD_PICTURE, name);
+    default: return fail(status, EXPORT_WRITE_FAILED, entry);
+  }
+}
+
+// The setup file's keys, written one by one in the order the game's readers expect to find them.
+struct setup_file {
+  std::string path;
+  bool ok = true;
+  void put(const char *key, const std::string &value) {
+    ok = ok && profile_write_string(path.c_str(), GSETUP_SECTION, key, value.c_str());
+  }
+  void put(const char *key, int value) { put(key, std::to_string(value)); }
+};
+
+static const char *game_name(int kind) {
+  switch (kind) {
+    case 0: return GSETUP_NAME_JIGSAW;
+    case 1: return GSETUP_NAME_TILE_SHUFFLE;
+    case 2: return GSETUP_NAME_PAIR_MATCH;
+    default: return GSETUP_NAME_OTHER;
+  }
+}
+
+// Everything behind the setup keys; the setup file itself is added by the caller.
+static bool write_body(std::FILE *package, const export_snapshot &s, setup_file &setup, export_status *status) {
+  const std::string launcher = join(s.studio_folder, LAUNCHER_FILE);
+  if (!files_exists(launcher.c_str())) return fail(status, EXPORT_MISSING_FILE, launcher);
+  if (!package_copy_raw(package, launcher.c_str()) || !package_write_marker(package))
+    return fail(status, EXPORT_WRITE_FAILED, LAUNCHER_FILE);
+  if (s.kind >= 0 && s.kind <= 2 &&
+      !add_file(package, join(s.studio_folder, cabinet_names[s.kind]), cabinet_names[s.kind], status))
+    return false;
+
+  setup.put(GSETUP_KEY_TYPE, s.kind);
+  setup.put(GSETUP_KEY_NAME, game_name(s.kind));
+  setup.put(GSETUP_KEY_IMAGE, GSETUP_IMAGE_FILE);
+  setup.put(GSETUP_KEY_SHOWTIMECOMPLETION, s.show_time ? 1 : 0);
+
+  int w = 0, h = 0;
+  if (!add_picture(package, s.copy_folder, s.picture, GSETUP_IMAGE_FILE, EXPORT_PICTURE_BOX_W,
+                   EXPORT_PICTURE_BOX_H, &w, &h, status))
+    return false;
+  setup.put(GSETUP_KEY_IMAGE_W, w);
+  setup.put(GSETUP_KEY_IMAGE_H, h);
+
+  if (!s.background_music.empty()) {
+    if (!add_file(package, join(s.copy_folder, s.background_music), s.background_music.c_str(), status)) return false;
+    setup.put(GSETUP_KEY_BCKGMUSIC, s.background_music);
+  }
+  if (!s.completion_music.empty()) {
+    if (!add_file(package, join(s.copy_folder, s.completion_music), s.completion_music.c_str(), status)) return false;
+    setup.put(GSETUP_KEY_FINALMUSIC, s.completion_music);
+  }
+  if (!s.completion_text.empty()) {
+    char temp[4096];
+    if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FINALTEXT_FILE);
+    const bool added = store_write_all(temp, s.completion_text.data(), (long)s.completion_text.size()) &&
+                       package_add_file(package, temp, GSETUP_FINALTEXT_FILE);
+    files_delete(temp);
+    if (!added) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FINALTEXT_FILE);
+    setup.put(GSETUP_KEY_FINALTEXT, GSETUP_FINALTEXT_FILE);
+  }
+
+  if (s.kind == 0) {
+    setup.put(GSETUP_KEY_JP_DIFF, s.jigsaw_difficulty);
+    setup.put(GSETUP_KEY_JP_CURVE, s.jigsaw_edge_style);
+    setup.put(GSETUP_KEY_JP_ROTATE, s.jigsaw_rotation ? 1 : 0);
+  } else if (s.kind == 1) {
+    setup.put(GSETUP_KEY_SCR_CX, s.tile_columns);
+    setup.put(GSETUP_KEY_SCR_CY, s.tile_rows);
+    setup.put(GSETUP_KEY_SCR_BLANK_X, s.blank_column);
+    setup.put(GSETUP_KEY_SCR_BLANK_Y, s.blank_row);
+  } else if (s.kind == 2) {
+    const int pairs = (int)s.cards.size();
+    setup.put(GSETUP_KEY_MEM_N, pairs);
+    if (pairs > 0) {   // no board, and so no card size, without a pair
+      int edge = card_edge(pairs, CARD_TABLE_W, CARD_TABLE_H);
+      if (edge < 1) edge = 1;
+      if (!s.card_back.empty()) {
+        if (!add_picture(package, s.copy_folder, s.card_back, GSETUP_MEM_TAIL_FILE, edge, edge, nullptr, nullptr,
+                         status))
+          return false;
+        setup.put(GSETUP_KEY_MEM_TAIL, GSETUP_MEM_TAIL_FILE);
+      }
+      for (int i = 0; i < pairs; i++) {
+        char source[32], entry[32], key[32];
+        std::snprintf(source, sizeof source, PROJECT_CARD_FILE_FMT, s.cards[(size_t)i]);
+        std::snprintf(entry, sizeof entry, GSETUP_MEM_IMAGE_FILE_FMT, i);
+        std::snprintf(key, sizeof key, GSETUP_KEY_MEM_IMAGE_FMT, i);
+        if (!add_picture(package, s.copy_folder, source, entry, edge, edge, nullptr, nullptr, status)) return false;
+        setup.put(key, entry);
+      }
+    }
+  }
+  return true;
+}
+
+bool build_package_body(std::FILE *package, const export_snapshot &snapshot, export_status *status) {
+  if (status) *status = export_status();
+  char temp[4096];
+  if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
+  setup_file setup;
+  setup.path = temp;
+  bool ok = write_body(package, snapshot, setup, status);
+  if (ok && !setup.ok) ok = fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
+  if (ok && !package_add_file(package, temp, GSETUP_FILE)) ok = fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
+  files_delete(temp);
+  return ok;
+}
+
+// ---- The whole package ----------------------------------------------------------------------------------------
+static const char *const project_entries[] = {PROJECT_FILE, PROJECT_TITLE_FILE, PROJECT_PREVIEW_FILE,
+                                              PROJECT_DESCRIPTOR_FILE};
+
+bool export_write_package(const export_snapshot &snapshot, const char *destination, export_status *status) {
+  if (status) *status = export_status();
+  if (!destination || !*destination) return fail(status, EXPORT_CANNOT_CREATE, "");
+  // The package is written beside the destination and renamed over it only when complete, so a failed
+  // export leaves an earlier file of that name as it was. Where no file can be made beside it, the
+  // destination itself is written.
+  const std::string dest = destination;
+  const std::string folder = fs::path(dest).parent_path().string();
+  char partial[4096];
+  const bool beside = temp_file_in(folder.empty() ? "." : folder.c_str(), ".kso", partial, (int)sizeof partial);
+  const std::string target = beside ? std::string(partial) : dest;
+  std::FILE *package = std::fopen(target.c_str(), "wb");
+  if (!package) {
+    if (beside) files_delete(partial);
+    return fail(status, EXPORT_CANNOT_CREATE, dest);
+  }
+  bool ok = build_package_body(package, snapshot, status);
+  for (const char *name : project_entries) {
+    if (!ok) break;
+    ok = add_file(package, join(snapshot.copy_folder, name), name, status);
+  }
+  if (std::fflush(package) != 0 || std::ferror(package)) ok = ok ? fail(status, EXPORT_WRITE_FAILED, dest) : false;
+  if (std::fclose(package) != 0) ok = ok ? fail(status, EXPORT_WRITE_FAILED, dest) : false;
+  std::error_code e;
+  if (ok) {
+    // Started by whoever receives it: readable and runnable by all, writable by the owner.
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec, e);
+    if (e) ok = fail(status, EXPORT_WRITE_FAILED, dest);
+  }
+  if (ok && beside) {
+    fs::rename(target, dest, e);
+    if (e) ok = fail(status, EXPORT_CANNOT_CREATE, dest);
+  }
+  if (!ok) files_delete(target.c_str());
+  return ok;
+}

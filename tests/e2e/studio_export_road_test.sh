@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The studio's own windows on the way to a game file, under a real X server: Jigsaw Puzzle, a picture and a
+# music file passed by second starts, Next to the finish page, Save (the name dialog), Export (the save
+# dialog, the progress window, the success box), and, where the launcher and the game cabinet are built,
+# Play The Game (the game window, then nothing left in the temporary folder). Screenshots of each step.
+# Usage: studio_export_road_test.sh DIST_DIR PICTURE MUSIC SCREENSHOT_DIR
+set -u
+dist=$1
+picture=$2
+music=$3
+shots=$4
+
+if [ -z "${ROAD_E2E_INSIDE:-}" ]; then
+  export ROAD_E2E_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb CRAFTON_PROBE=1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/wait_end.sh"
+
+studio=$(mktemp -d)
+cp "$dist/Crafton" "$dist/Pixolan.dll" "$studio/"
+playable=1
+for file in loader.dat jp.cab; do   # stand-ins where the launcher or the game cabinet is not built
+  if [ -e "$dist/$file" ]; then cp "$dist/$file" "$studio/"; else echo stub > "$studio/$file"; playable=0; fi
+done
+cp "$picture" "$studio/holiday.jpg"
+cp "$music" "$studio/tune.wav"
+out="$studio/out"
+mkdir -p "$shots" "$out"
+probe="$studio/probe.txt"
+mkfifo "$studio/input"
+(cd "$studio" && exec ./Crafton < "$studio/input" > "$probe" 2> "$studio/stderr.txt") &
+pid=$!
+exec 3> "$studio/input"
+
+wait_line() {
+  for _ in $(seq $(( ${2:-5} * 10 ))); do
+    grep -qx "$1" "$probe" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.2 click 1; sleep 0.5; }
+shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1" || fail "screenshot $1"; }
+# A window other than the studio's own, by its title; its screenshot with a margin.
+other_window() {
+  for _ in $(seq $(( ${2:-10} * 10 ))); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$wid" | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+shot_window() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$shots/$2" ||
+    fail "screenshot $2"
+}
+page_y=$((29 + 55))
+action_y=$((page_y + 401 + 20))
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
+if [ -z "$wid" ] || ! wait_line "page 0" 20; then
+  fail "no studio window"
+else
+  info=$(xwininfo -id "$wid")
+  wx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  wy=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  ww=$(echo "$info" | awk '/Width:/ {print $2}')
+  wh=$(echo "$info" | awk '/Height:/ {print $2}')
+  sleep 0.5
+  click_at $((2 + 80)) $((29 + 311 + 80))   # Jigsaw Puzzle
+  wait_line "page 2" || fail "Jigsaw Puzzle did not open the picture page"
+  (cd "$studio" && ./Crafton holiday.jpg) || fail "passing the picture failed"
+  wait_line "offered $studio/holiday.jpg taken" 10 || fail "the picture was not taken"
+  (cd "$studio" && ./Crafton tune.wav) || fail "passing the music failed"
+  wait_line "offered $studio/tune.wav taken" 10 || fail "the music was not taken"
+  sleep 0.8
+  shot studio_export_road_picture.png
+  click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: completion page
+  wait_line "page 3" || fail "Next did not reach the completion page"
+  click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: finish page
+  wait_line "page 4" || fail "Next did not reach the finish page"
+  sleep 0.5
+  shot studio_export_road_finish.png
+
+  # Save: the name dialog, answered with a new name.
+  click_at $((368 + 30)) $action_y
+  if box=$(other_window "^Save\$" 10); then
+    sleep 0.8   # painted, buttons included
+    shot_window "$box" studio_export_road_save.png
+    xdotool key ctrl+a type --delay 20 "My Holiday"
+    xdotool key Return
+    sleep 1
+    [ -f "$studio/projects/game_0/create.ini" ] || fail "Save made no project folder"
+    [ "$(cat "$studio/projects/game_0/@Title.txt" 2>/dev/null)" = "My Holiday" ] || fail "saved under another title"
+  else
+    fail "no name dialog after Save"
+  fi
+
+  # Export: the save dialog with the project's name, then the success box.
+  click_at $((440 + 30)) $action_y
+  if dialog=$(other_window "^Save As\$" 10); then
+    sleep 0.5
+    shot_window "$dialog" studio_export_road_dialog.png
+    xdotool key ctrl+a type --delay 10 "$out/My Holiday"
+    xdotool key Return
+    if box=$(other_window "^Orv Fotoplay\$" 30); then
+      sleep 0.8
+      shot_window "$box" studio_export_road_success.png
+      xdotool key Return
+    else
+      fail "no box after the export"
+    fi
+    sleep 0.5
+    game="$out/My Holiday.exe"
+    [ -x "$game" ] || fail "no executable game file: $(ls -A "$out")"
+    grep -qa "COUPLER<3141592-103672536>" "$game" || fail "no package marker in the game file"
+    ls -A "$studio/projects" | grep -vx game_0 | grep -q . && fail "scratch folders left: $(ls -A "$studio/projects")"
+  else
+    fail "no save dialog after Export"
+  fi
+
+  # Play The Game: the studio stays usable while the game runs; the package goes when it ends.
+  if [ "$playable" = 1 ]; then
+    click_at $((95 + 30)) $action_y
+    game_wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
+    if [ -z "$game_wid" ]; then
+      fail "no game window after Play The Game"
+    else
+      sleep 7
+      eval "$(xdotool getwindowgeometry --shell "$game_wid")"
+      import -window root "$shots/studio_export_road_play.png" || fail "screenshot of the game"
+      xdotool mousemove $((X + WIDTH - 25 + 8)) $((Y + 7 + 8)) sleep 0.3 click 1
+      for _ in $(seq 100); do
+        ls "${TMPDIR:-/tmp}"/ksorvgame*.exe >/dev/null 2>&1 || break
+        sleep 0.2
+      done
+      ls "${TMPDIR:-/tmp}"/ksorvgame*.exe >/dev/null 2>&1 && fail "the test-play package was not deleted"
+      ls -d "${TMPDIR:-/tmp}"/ksorv* >/dev/null 2>&1 && fail "the game folder was left behind"
+    fi
+  fi
+  click_at $((ww - 25 + 8)) $((7 + 8))   # the close button
+fi
+wait_end "$pid" 20
+if [ "$rc" = running ]; then
+  fail "still running after the close button"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+fi
+exec 3>&-
+[ "$rc" = 0 ] || fail "exit code $rc"
+leftover=$(ls -A "${TMPDIR:-/tmp}" | grep -E '^(ksorv|ksf|orv|kso)' || true)
+[ -z "$leftover" ] || fail "left in the temporary folder: $leftover"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$probe" "$studio/stderr.txt"
+  rm -rf "$studio"
+  exit 1
+fi
+rm -rf "$studio"
+echo "studio export road: all checks passed"
