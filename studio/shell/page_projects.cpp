@@ -1,6 +1,7 @@
 // Page 1, ORVKSPAGEPP: the saved projects as tiles, to open, rename, delete, play, e-mail or export.
 #include "studio/shell/page_projects.h"
 
+#include "studio/distribution/commands.h"
 #include "studio/projlist/projectlist.h"
 #include "studio/shell/header.h"
 #include "studio/shell/pageflow.h"
@@ -14,11 +15,11 @@ PageProjects::PageProjects(HeaderBand *studio) : StudioPageWidget(studio, PAGE_P
   ProjectList::Studio host;
   host.kind_installed = [studio](int kind) { return studio->kindInstalled(kind); };
   host.open = [studio](const char *folder) { studio->openProjectForEditing(folder); };
-  // Test play, e-mail and export are not in the studio yet: until they are, these stay empty and the
-  // menu's Play, Email and Export only load (and clear) the project around them.
-  host.play = nullptr;
+  host.play = [](QWidget *owner) { test_play_command(owner); };
+  host.export_game = [](QWidget *owner) { export_command(owner); };
+  // E-mail is not in the studio yet: until it is, this stays empty and the menu's Email only loads and
+  // clears the project around it.
   host.email = nullptr;
-  host.export_game = nullptr;
   projects->setStudio(host);
   // Back clears the open project and goes home (the page flow).
 }
