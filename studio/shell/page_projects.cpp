@@ -1,12 +1,27 @@
-// Page 1, ORVKSPAGEPP: the saved projects to open.
+// Page 1, ORVKSPAGEPP: the saved projects as tiles, to open, rename, delete, play, e-mail or export.
 #include "studio/shell/page_projects.h"
 
+#include "studio/distribution/commands.h"
+#include "studio/projlist/projectlist.h"
 #include "studio/shell/header.h"
 #include "studio/shell/pageflow.h"
 
-PageProjects::PageProjects(HeaderBand *studio) : StudioPageWidget(studio, PAGE_PROJECTS) {}
+// The list fills the page's content area.
+static const QRect list_area(10, 19, 630, 372);
 
-void PageProjects::onCommand(int id) {
-  // The project list control and its Open come with the project list; Back clears the project and goes home.
-  StudioPageWidget::onCommand(id);
+PageProjects::PageProjects(HeaderBand *studio) : StudioPageWidget(studio, PAGE_PROJECTS) {
+  projects = new ProjectList(this);
+  projects->setGeometry(list_area);
+  ProjectList::Studio host;
+  host.kind_installed = [studio](int kind) { return studio->kindInstalled(kind); };
+  host.open = [studio](const char *folder) { studio->openProjectForEditing(folder); };
+  host.play = [](QWidget *owner) { test_play_command(owner); };
+  host.export_game = [](QWidget *owner) { export_command(owner); };
+  // E-mail is not in the studio yet: until it is, this stays empty and the menu's Email only loads and
+  // clears the project around it.
+  host.email = nullptr;
+  projects->setStudio(host);
+  // Back clears the open project and goes home (the page flow).
 }
+
+void PageProjects::onShow() { projects->reload(); }

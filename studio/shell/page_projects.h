@@ -1,13 +1,20 @@
-// Page 1, ORVKSPAGEPP: the saved projects to open.
+// Page 1, ORVKSPAGEPP: the saved projects as tiles, to open, rename, delete, play, e-mail or export.
 #pragma once
 
 #include "studio/shell/page.h"
+
+class ProjectList;
 
 class PageProjects : public StudioPageWidget {
   Q_OBJECT
  public:
   explicit PageProjects(HeaderBand *studio);
+  ProjectList *list() const { return projects; }
 
  protected:
-  void onCommand(int id) override;
+  // Shown: the list is read again from the projects folder.
+  void onShow() override;
+
+ private:
+  ProjectList *projects;
 };
