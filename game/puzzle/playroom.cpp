@@ -21,6 +21,7 @@
 #include "game/puzzle/wallpaper.h"
 #include "game/resources/clip.h"
 #include "game/resources/draw.h"
+#include "shared/completion_text.h"
 #include "game/resources/lang.h"
 #include "game/resources/settings.h"
 #include "game/resources/skin.h"
@@ -190,22 +191,12 @@ void playroom_help_address(char *out, int size) {
 // ---- Completion message ---------------------------------------------------------------------------------------
 
 char *playroom_completion_message(int show_time, int seconds, const char *text, int placeholder) {
-  if (!text) text = "";
-  long length = (long)std::strlen(text);
-  long size = length + PLAYROOM_MESSAGE_ROOM;
+  // One rule for the game and the studio's preview; the buffer keeps the game's room after the text.
+  const long needed = completion_message_size(text);
+  const long room = (long)std::strlen(text ? text : "") + PLAYROOM_MESSAGE_ROOM;
+  const long size = needed > room ? needed : room;
   char *message = (char *)io_mem_alloc(size);
-  message[0] = 0;
-  if (show_time) {
-    char time[32];
-    if (placeholder)
-      std::snprintf(time, sizeof time, "X:XX");
-    else
-      std::snprintf(time, sizeof time, "%i:%02i", seconds / 60, seconds % 60);
-    std::snprintf(message, (size_t)size, "CONGRATULATIONS!\nYou have solved the puzzle in %s minutes.%s%s", time,
-                  length ? "\n-------\n" : "", text);
-  } else {
-    std::memcpy(message, text, (size_t)length + 1);
-  }
+  completion_message(show_time, seconds, text, placeholder, message, size);
   return message;
 }
 

@@ -170,7 +170,8 @@ void project_enumerate(int (*visit)(void *context, const char *folder), void *co
   std::error_code e;
   for (fs::directory_iterator it(projects_dir, e), end; !e && it != end; it.increment(e)) {
     std::error_code e2;
-    if (!it->is_directory(e2)) continue;
+    // A link in the projects folder may point anywhere; listing it would let Delete empty its target.
+    if (it->is_symlink(e2) || !it->is_directory(e2)) continue;
     const std::string name = it->path().filename().string();
     if (store_is_leftover(name.c_str())) continue;
     if (!visit(context, name.c_str())) return;
@@ -263,8 +264,9 @@ int project_create_folder(const char *folder) {
 
 int project_remove_folder(const char *folder) {
   if (!folder_ok(folder)) return 0;
-  store_delete_files(folder_path(folder));
   std::error_code e;
+  // A link goes alone: the files of the folder it names are not the studio's to delete.
+  if (!fs::is_symlink(folder_path(folder), e)) store_delete_files(folder_path(folder));
   return fs::remove(folder_path(folder), e);
 }
 

@@ -1,5 +1,6 @@
 // ORVKSCOVER: the band under the caption that holds the kind badge, Home, web site and Help, and the nine
 // pages; it owns the page flow and tears the studio down at the end of the run.
+#include "studio/completion/music.h"
 #include "studio/email/email.h"
 #include "studio/shell/header.h"
 
@@ -47,8 +48,8 @@ HeaderBand::HeaderBand(QWidget *frame, const bool kind_installed[STUDIO_KIND_COU
 }
 
 HeaderBand::~HeaderBand() {
-  // The end of the run: the open project and the work folder go with the studio. (The music preview of
-  // the music page stops here too once that page plays one.)
+  // The end of the run: the music preview, the open project and the work folder go with the studio.
+  music_preview_stop();
   project_folders_done();
   // The games handed to the mail program stay until now: the mail program reads them after the hand-over.
   email_end();
@@ -62,8 +63,8 @@ ImageButton *HeaderBand::headerButton(int id) const {
 
 void HeaderBand::showPage(int number) {
   Q_ASSERT_X(number >= 0 && number < PAGE_COUNT, "HeaderBand::showPage", "pages are 0 to 8");
-  // Leaving a page also stops its music preview; the preview comes with the music settings, which stop
-  // it from their pages' onShow and through project_set_music_stop_hook.
+  // Leaving a page stops its music preview; the pages that play one start it again from their onShow.
+  music_preview_stop();
   current = number;
   for (int i = 0; i < PAGE_COUNT; i++)
     if (i != number) pages[i]->hide();

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "studio/completion/music.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
 #include "studio/settings/settings.h"
@@ -23,7 +24,7 @@ bool PagePicture::take(const QString &path) {
   switch (file_kind(name.constData())) {
     case 1: setPicture(path); return project.picture[0] != 0;
     // The background music becomes the project's; its preview starts with the music settings.
-    case 2: return project_set_background_music(name.constData()) != 0;
+    case 2: return take_background_music(path);
     default: return false;
   }
 }
@@ -47,13 +48,18 @@ void PagePicture::onCommand(int id) {
     case CMD_GAME_SETTINGS:
       if (puzzle_settings_dialog(window(), project.kind) == 1) preview_invalidate(this);
       break;
-    // Background music (2008) comes with the music settings; until then it does nothing.
+    case CMD_MUSIC:
+      if (choose_background_music(window())) music_play_background();
+      break;
     default: StudioPageWidget::onCommand(id);
   }
 }
 
 // Another page may have changed the picture or the settings (a project opened, a kind chosen).
-void PagePicture::onShow() { preview_invalidate(this); }
+void PagePicture::onShow() {
+  preview_invalidate(this);
+  music_play_background();
+}
 
 void PagePicture::paintEvent(QPaintEvent *event) {
   StudioPageWidget::paintEvent(event);

@@ -1,4 +1,5 @@
 // Page 1, ORVKSPAGEPP: the saved projects as tiles, to open, rename, delete, play, e-mail or export.
+#include "studio/email/email.h"
 #include "studio/shell/page_projects.h"
 
 #include "studio/distribution/commands.h"
@@ -17,9 +18,7 @@ PageProjects::PageProjects(HeaderBand *studio) : StudioPageWidget(studio, PAGE_P
   host.open = [studio](const char *folder) { studio->openProjectForEditing(folder); };
   host.play = [](QWidget *owner) { test_play_command(owner); };
   host.export_game = [](QWidget *owner) { export_command(owner); };
-  // E-mail is not in the studio yet: until it is, this stays empty and the menu's Email only loads and
-  // clears the project around it.
-  host.email = nullptr;
+  host.email = [](QWidget *owner) { email_command(owner); };
   projects->setStudio(host);
   // Back clears the open project and goes home (the page flow).
 }

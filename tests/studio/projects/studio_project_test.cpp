@@ -396,6 +396,19 @@ TEST_F(Project, DefaultTitlesSkipTakenTitles) {
   EXPECT_EQ(project.kind, KIND_PAIR_MATCH);
 }
 
+// A link planted in the projects folder is neither listed nor followed when removed.
+TEST_F(Project, LinksInTheProjectsFolderAreNotListedOrFollowed) {
+  const fs::path elsewhere = projects().parent_path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write_file(elsewhere / "create.ini", "[MAIN]\r\ntype=0\r\n");
+  write_file(elsewhere / "keep.txt", "precious");
+  fs::create_directory_symlink(elsewhere, projects() / "game_7");
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(project_remove_folder("game_7"), 1);
+  EXPECT_FALSE(fs::exists(projects() / "game_7"));
+  EXPECT_EQ(read_file(elsewhere / "keep.txt"), "precious");
+}
+
 TEST_F(Project, LowerCaseInstalledProjectLoadsListsAndSaves) {
   fs::create_directories(projects() / "game_4");
   const fs::path f = projects() / "game_4";
