@@ -208,9 +208,11 @@ TEST_F(CompletionPage, PicturePageToCompletionPageSwapsTheMusic) {
   EXPECT_TRUE(music_preview_open());
   EXPECT_TRUE(audio_music_is_playing());
 
-  // Leaving the completion page stops its music.
+  // Coming back to the completion page plays its music again; leaving it stops the music.
+  band->showPage(PAGE_PICTURE);
   band->showPage(PAGE_FINAL);
   EXPECT_TRUE(music_preview_open());
+  EXPECT_FALSE(music_preview_looping());
   band->showPage(PAGE_EXPORT);
   EXPECT_FALSE(music_preview_open());
 }
