@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The studio's own windows on the way to a game file, under a real X server: Jigsaw Puzzle, a picture and a
-# music file passed by second starts, Puzzle Settings (difficulty 3, piece style 5, turning on, OK), Next to
+# music file passed by second starts, Puzzle Settings (difficulty 3, piece style 5, turning on, OK), a completion message typed on the
+# completion page, Next to
 # the finish page, Save (the name dialog), Export (the save dialog, the progress window, the success box),
 # and, where the launcher and the game cabinet are built, Play The Game (the game window, then nothing left
 # in the temporary folder) and a friend's run of the exported file from a fresh home, which installs the
@@ -67,7 +68,9 @@ settings_hold() {   # FOLDER WHAT
     cat "$1/create.ini" "$1/gsetup.ini" 2>/dev/null | tr -d '\r' | grep -qx "$key" ||
       fail "$2 lacks $key: $(cat "$1/create.ini" "$1/gsetup.ini" 2>/dev/null | tr -d '\r' | grep '^jp_' | tr '\n' ' ')"
   done
+  grep -rqF "$completion_text" "$1" || fail "$2 lacks the completion text"
 }
+completion_text="Well done, you found every piece!"
 page_y=$((29 + 55))
 action_y=$((page_y + 401 + 20))
 
@@ -117,6 +120,9 @@ else
   fi
   click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: completion page
   wait_line "page 3" || fail "Next did not reach the completion page"
+  click_at $((10 + 12 + 100)) $((page_y + 19 + 30 + 40))   # the completion message
+  xdotool type --delay 10 "$completion_text"
+  sleep 0.5
   click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: finish page
   wait_line "page 4" || fail "Next did not reach the finish page"
   sleep 0.5
