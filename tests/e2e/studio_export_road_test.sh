@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The studio's own windows on the way to a game file, under a real X server: Jigsaw Puzzle, a picture and a
 # music file passed by second starts, Puzzle Settings (difficulty 3, piece style 5, turning on, OK), a
-# completion message typed on the completion page, Next to the finish page, Save (the name dialog), Export (the save dialog, the progress window, the success box),
-# and, where the launcher and the game cabinet are built, Play The Game (the game window, then nothing left
+# completion message typed on the completion page, Next to the finish page, Save (the name dialog), Export
+# (the save dialog, the progress window, the success box), and, where the launcher and the game cabinet are built, Play The Game (the game window, then nothing left
 # in the temporary folder) and a friend's run of the exported file from a fresh home, which installs the
 # project with those settings into the friend's studio. Screenshots of each step.
 # Usage: studio_export_road_test.sh DIST_DIR PICTURE MUSIC SCREENSHOT_DIR
