@@ -12,52 +12,29 @@ picture=$3
 music=$4
 shots=$5
 
-if [ -z "${EXPORT_E2E_INSIDE:-}" ]; then
-  export EXPORT_E2E_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-export QT_QPA_PLATFORM=xcb
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-. "$(dirname "$0")/wait_end.sh"
+. "$(dirname "$0")/studio_lib.sh"
+studio_xvfb "$0" "$@"
+unset CRAFTON_PROBE   # the studio's own commands run here, not its window
 mkdir -p "$shots"
 root=$(mktemp -d)
 
-# A studio folder as the build assembles it; the registry file of a home names it as installed.
+# A studio folder as the build assembles it.
 make_studio() {
   mkdir -p "$1/projects"
   cp "$dist/Pixolan.dll" "$dist/loader.dat" "$dist/jp.cab" "$1/"
   if [ -e "$dist/Crafton" ]; then cp "$dist/Crafton" "$1/"; else echo stub > "$1/Crafton"; fi
 }
-register_studio() {   # CONFIG_HOME STUDIO
-  mkdir -p "$1/Kelvane Software"
-  printf '[SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio]\nexecute=%s\nprojects=%s\n[SOFTWARE\\Kelvane Software\\Orv Fotoplay]\nshowinfo=0\n' \
-    "$2/Crafton" "$2/projects" > "$1/Kelvane Software/registry.ini"
-}
-
 # Waits for the game window, screenshots it after its loading box, and closes it by its close button.
 play_game() {   # SCREENSHOT
-  local wid info x y w
+  local wid
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
   if [ -z "$wid" ]; then
     fail "no game window for $1"
     return 1
   fi
   sleep 7   # the loading box stays 4 s, then the scattered pieces
-  info=$(xwininfo -id "$wid")
-  x=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  w=$(echo "$info" | awk '/Width:/ {print $2}')
   import -window root "$shots/$1" || fail "screenshot $1"
-  # The close button; on a loaded machine a click can come before the window takes input, so try again.
-  for _ in 1 2 3; do
-    xdotool mousemove $((x + w - 25 + 8)) $((y + 7 + 8)) sleep 0.3 click 1
-    for _ in $(seq 100); do
-      xwininfo -id "$wid" > /dev/null 2>&1 || return 0
-      sleep 0.1
-    done
-  done
-  fail "the game window did not close for $1"
+  game_close "$wid" || fail "the game window did not close for $1"
 }
 
 # ---- The author: save and export --------------------------------------------------------------------------

@@ -11,55 +11,16 @@ dist=$1
 picture=$2
 music=$3
 shots=$4
+. "$(dirname "$0")/studio_lib.sh"
+studio_xvfb "$0" "$@"
 
-if [ -z "${ROAD_E2E_INSIDE:-}" ]; then
-  export ROAD_E2E_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-export QT_QPA_PLATFORM=xcb CRAFTON_PROBE=1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-. "$(dirname "$0")/wait_end.sh"
-
-studio=$(mktemp -d)
-cp "$dist/Crafton" "$dist/Pixolan.dll" "$studio/"
-playable=1
-for file in loader.dat jp.cab; do   # stand-ins where the launcher or the game cabinet is not built
-  if [ -e "$dist/$file" ]; then cp "$dist/$file" "$studio/"; else echo stub > "$studio/$file"; playable=0; fi
-done
+studio_folder "$dist"
 cp "$picture" "$studio/holiday.jpg"
 cp "$music" "$studio/tune.wav"
 out="$studio/out"
 mkdir -p "$shots" "$out"
-probe="$studio/probe.txt"
-mkfifo "$studio/input"
-(cd "$studio" && exec ./Crafton < "$studio/input" > "$probe" 2> "$studio/stderr.txt") &
-pid=$!
-exec 3> "$studio/input"
+studio_start
 
-wait_line() {
-  for _ in $(seq $(( ${2:-5} * 10 ))); do
-    grep -qx "$1" "$probe" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.2 click 1; sleep 0.5; }
-shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1" || fail "screenshot $1"; }
-# A window other than the studio's own, by its title; its screenshot with a margin.
-other_window() {
-  for _ in $(seq $(( ${2:-10} * 10 ))); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$wid" | head -1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-shot_window() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$shots/$2" ||
-    fail "screenshot $2"
-}
 # The dialog's settings as a project folder holds them, in its description or its game setup file.
 settings_hold() {   # FOLDER WHAT
   local key
@@ -70,25 +31,14 @@ settings_hold() {   # FOLDER WHAT
   grep -rqF "$completion_text" "$1" || fail "$2 lacks the completion text"
 }
 completion_text="Well done, you found every piece!"
-page_y=$((29 + 55))
-action_y=$((page_y + 401 + 20))
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
-if [ -z "$wid" ] || ! wait_line "page 0" 20; then
+if ! studio_window; then
   fail "no studio window"
 else
-  info=$(xwininfo -id "$wid")
-  wx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  wy=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  ww=$(echo "$info" | awk '/Width:/ {print $2}')
-  wh=$(echo "$info" | awk '/Height:/ {print $2}')
-  sleep 0.5
-  click_at $((2 + 80)) $((29 + 311 + 80))   # Jigsaw Puzzle
+  click_at ${kind_x[0]} $kind_y   # Jigsaw Puzzle
   wait_line "page 2" || fail "Jigsaw Puzzle did not open the picture page"
-  (cd "$studio" && ./Crafton holiday.jpg) || fail "passing the picture failed"
-  wait_line "offered $studio/holiday.jpg taken" 10 || fail "the picture was not taken"
-  (cd "$studio" && ./Crafton tune.wav) || fail "passing the music failed"
-  wait_line "offered $studio/tune.wav taken" 10 || fail "the music was not taken"
+  studio_offer holiday.jpg
+  studio_offer tune.wav
   sleep 0.8
   shot studio_export_road_picture.png
 
@@ -108,33 +58,23 @@ else
     sleep 0.8
     shot_window "$dialog" studio_export_road_settings.png
     xdotool key Return
-    for _ in $(seq 100); do
-      xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
-      sleep 0.1
-    done
-    xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the settings dialog did not close on Enter"
+    window_gone "$dialog" || fail "the settings dialog did not close on Enter"
     sleep 0.5
   else
     fail "Puzzle Settings opened no dialog"
   fi
-  click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: completion page
+  click_at $next_x $arrow_y   # Next: completion page
   wait_line "page 3" || fail "Next did not reach the completion page"
   click_at $((10 + 12 + 100)) $((page_y + 19 + 30 + 40))   # the completion message
   xdotool type --delay 10 "$completion_text"
   sleep 0.5
-  click_at $((610 + 16)) $((page_y + 413 + 16))   # Next: finish page
+  click_at $next_x $arrow_y   # Next: finish page
   wait_line "page 4" || fail "Next did not reach the finish page"
   sleep 0.5
   shot studio_export_road_finish.png
 
   # Save: the name dialog, answered with a new name.
-  click_at $((368 + 30)) $action_y
-  if box=$(other_window "^Save\$" 10); then
-    sleep 0.8   # painted, buttons included
-    shot_window "$box" studio_export_road_save.png
-    xdotool key ctrl+a type --delay 20 "My Holiday"
-    xdotool key Return
-    sleep 1
+  if studio_save "My Holiday" studio_export_road_save.png; then
     [ -f "$studio/projects/game_0/create.ini" ] || fail "Save made no project folder"
     [ "$(cat "$studio/projects/game_0/@Title.txt" 2>/dev/null)" = "My Holiday" ] || fail "saved under another title"
     settings_hold "$studio/projects/game_0" "the saved project"
@@ -143,20 +83,7 @@ else
   fi
 
   # Export: the save dialog with the project's name, then the success box.
-  click_at $((440 + 30)) $action_y
-  if dialog=$(other_window "^Save As\$" 10); then
-    sleep 0.5
-    shot_window "$dialog" studio_export_road_dialog.png
-    xdotool key ctrl+a type --delay 10 "$out/My Holiday"
-    xdotool key Return
-    if box=$(other_window "^Orv Fotoplay\$" 30); then
-      sleep 0.8
-      shot_window "$box" studio_export_road_success.png
-      xdotool key Return
-    else
-      fail "no box after the export"
-    fi
-    sleep 0.5
+  if studio_export "$out/My Holiday" studio_export_road_dialog.png studio_export_road_success.png; then
     game="$out/My Holiday.exe"
     [ -x "$game" ] || fail "no executable game file: $(ls -A "$out")"
     grep -qa "COUPLER<3141592-103672536>" "$game" || fail "no package marker in the game file"
@@ -184,26 +111,17 @@ else
       ls -d "${TMPDIR:-/tmp}"/ksorv* >/dev/null 2>&1 && fail "the game folder was left behind"
     fi
   fi
-  click_at $((ww - 25 + 8)) $((7 + 8))   # the close button
 fi
-wait_end "$pid" 20
-if [ "$rc" = running ]; then
-  fail "still running after the close button"
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-fi
-exec 3>&-
+studio_close
 [ "$rc" = 0 ] || fail "exit code $rc"
 
 # A friend runs the exported file from a fresh home whose registry names a studio of his own: the game
 # shows the pieces cut and turned as set, and the project lands in his projects folder with the settings.
 if [ "$playable" = 1 ] && [ -x "$out/My Holiday.exe" ]; then
   friend="$studio/friend"
-  mkdir -p "$friend/home" "$friend/tmp" "$friend/config/Kelvane Software" "$friend/data" "$friend/cache" \
-           "$friend/studio/projects"
+  mkdir -p "$friend/home" "$friend/tmp" "$friend/data" "$friend/cache" "$friend/studio/projects"
   cp "$dist/Crafton" "$dist/Pixolan.dll" "$dist/loader.dat" "$dist/jp.cab" "$friend/studio/"
-  printf '[SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio]\nexecute=%s\nprojects=%s\n[SOFTWARE\\Kelvane Software\\Orv Fotoplay]\nshowinfo=0\n' \
-    "$friend/studio/Crafton" "$friend/studio/projects" > "$friend/config/Kelvane Software/registry.ini"
+  register_studio "$friend/config" "$friend/studio"
   (cd "$friend/home" && exec env HOME="$friend/home" TMPDIR="$friend/tmp/" XDG_CONFIG_HOME="$friend/config" \
      XDG_DATA_HOME="$friend/data" XDG_CACHE_HOME="$friend/cache" "$out/My Holiday.exe" > "$studio/friend.txt" 2>&1) &
   pid=$!
@@ -215,14 +133,7 @@ if [ "$playable" = 1 ] && [ -x "$out/My Holiday.exe" ]; then
     eval "$(xdotool getwindowgeometry --shell "$game_wid")"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/studio_road_friend_game.png" ||
       fail "screenshot of the friend's game"
-    # The close button; on a loaded machine the first click can come before the window takes input.
-    for _ in 1 2 3; do
-      xdotool mousemove $((X + WIDTH - 25 + 8)) $((Y + 7 + 8)) sleep 0.3 click 1
-      for _ in $(seq 100); do
-        xwininfo -id "$game_wid" > /dev/null 2>&1 || break 2
-        sleep 0.1
-      done
-    done
+    game_close "$game_wid"
   fi
   wait_end "$pid" 60
   if [ "$rc" = running ]; then

@@ -1,0 +1,189 @@
+# Sourced by the studio's end-to-end scripts: their own X server, a studio folder, the studio started with
+# its probe, its window found, and clicks, keys and screenshots placed in it.
+#
+#   studio_xvfb "$0" "$@"       re-runs the calling script under xvfb-run (once) and sets up the X session
+#   fail TEXT                   counts a failure ($failures) and says why
+#   studio_folder DIST          a new studio folder ($studio) holding the build's studio files; $playable is 1
+#                               when the launcher and the game cabinet are real, not stand-ins
+#   studio_start                starts Crafton in $studio with its probe ($probe), input on descriptor 3
+#   studio_window               waits for the window and page 0; sets $wid $wx $wy $ww $wh (false: none)
+#   studio_close                the close button, then the end of the program: $rc is its exit code
+#   wait_line LINE [SECONDS]    waits for a line of the probe's output (5 s by default)
+#   page_now                    the page the probe reported last
+#   click_at X Y                clicks at a point of the window (caption included)
+#   shot NAME                   a screenshot of the studio window into $shots
+#   other_window TITLE [SECS]   another window with that title (anchored pattern); prints its id
+#   shot_window ID NAME         a screenshot of that window with a margin
+#   window_gone ID [SECONDS]    waits until the window is no longer shown
+#   studio_offer FILE...        a second start that passes files; each must be taken
+#   studio_save NAME SHOT       the finish page's Save, its name dialog answered with NAME (false: no dialog)
+#   studio_export PATH SHOT1 SHOT2  the finish page's Export: the save dialog answered with PATH, then the
+#                               box that follows, answered with Enter (false: no dialog)
+#   register_studio CONFIG DIR  a registry file in that config home that names DIR as the installed studio
+#   game_close ID               the close button of a game window, tried again until the window is gone
+
+. "$(dirname "${BASH_SOURCE[0]}")/wait_end.sh"
+
+# The band under the caption starts 29 rows down; pages other than home start 55 rows below that, and a
+# page's action buttons stand 401 rows down it, its Back and Next buttons 413.
+page_y=$((29 + 55))
+action_y=$((page_y + 401 + 20))
+next_x=$((610 + 16))
+back_x=$((3 + 16))
+arrow_y=$((page_y + 413 + 16))
+home_x=$((515 + 20))
+home_y=$((29 + 7 + 17))
+# The home page's kind buttons, by kind number.
+kind_x=(82 244 406)
+kind_y=$((29 + 311 + 80))
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+studio_xvfb() {
+  if [ -z "${STUDIO_E2E_INSIDE:-}" ]; then
+    export STUDIO_E2E_INSIDE=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+  export QT_QPA_PLATFORM=xcb CRAFTON_PROBE=1
+}
+
+studio_folder() {
+  studio=$(mktemp -d)
+  cp "$1/Crafton" "$1/Pixolan.dll" "$studio/"
+  playable=1
+  local file
+  for file in loader.dat jp.cab; do   # stand-ins where the launcher or the game cabinet is not built
+    if [ -e "$1/$file" ]; then cp "$1/$file" "$studio/"; else echo stub > "$studio/$file"; playable=0; fi
+  done
+}
+
+studio_start() {
+  probe="$studio/probe.txt"
+  : > "$probe"
+  rm -f "$studio/input"
+  mkfifo "$studio/input"
+  (cd "$studio" && exec ./Crafton < "$studio/input" > "$probe" 2> "$studio/stderr.txt") &
+  pid=$!
+  exec 3> "$studio/input"   # the probe closes the window when this ends
+}
+
+studio_window() {
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
+  [ -n "$wid" ] && wait_line "page 0" 20 || return 1
+  local info
+  info=$(xwininfo -id "$wid")
+  wx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  wy=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  ww=$(echo "$info" | awk '/Width:/ {print $2}')
+  wh=$(echo "$info" | awk '/Height:/ {print $2}')
+  sleep 0.5
+}
+
+studio_close() {
+  [ -n "${ww:-}" ] && click_at $((ww - 25 + 8)) $((7 + 8))   # the close button
+  wait_end "$pid" 20
+  if [ "$rc" = running ]; then
+    fail "still running after the close button"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  exec 3>&-
+}
+
+wait_line() {
+  for _ in $(seq $(( ${2:-5} * 10 ))); do
+    grep -qx "$1" "$probe" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+page_now() { grep '^page ' "$probe" | tail -1; }
+
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.2 click 1; sleep 0.5; }
+
+shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1" || fail "screenshot $1"; }
+
+other_window() {
+  local found
+  for _ in $(seq $(( ${2:-10} * 10 ))); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$wid" | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+shot_window() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$shots/$2" ||
+    fail "screenshot $2"
+}
+
+window_gone() {
+  for _ in $(seq $(( ${2:-10} * 10 ))); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+studio_offer() {
+  (cd "$studio" && ./Crafton "$@") || fail "passing $* failed"
+  local file
+  for file in "$@"; do
+    case $file in /*) ;; *) file="$studio/$file" ;; esac
+    wait_line "offered $file taken" 10 || fail "$(basename "$file") was not taken"
+  done
+}
+
+studio_save() {
+  click_at $((368 + 30)) $action_y
+  local box
+  box=$(other_window "^Save\$" 10) || return 1
+  sleep 0.8   # painted, buttons included
+  shot_window "$box" "$2"
+  xdotool key ctrl+a type --delay 20 "$1"
+  xdotool key Return
+  sleep 1
+}
+
+studio_export() {
+  click_at $((440 + 30)) $action_y
+  local dialog box
+  dialog=$(other_window "^Save As\$" 10) || return 1
+  sleep 0.5
+  shot_window "$dialog" "$2"
+  xdotool key ctrl+a type --delay 10 "$1"
+  xdotool key Return
+  if box=$(other_window "^Orv Fotoplay\$" 30); then
+    sleep 0.8
+    shot_window "$box" "$3"
+    xdotool key Return
+  else
+    fail "no box after the export"
+  fi
+  sleep 0.5
+}
+
+register_studio() {
+  mkdir -p "$1/Kelvane Software"
+  printf '[SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio]\nexecute=%s\nprojects=%s\n[SOFTWARE\\Kelvane Software\\Orv Fotoplay]\nshowinfo=0\n' \
+    "$2/Crafton" "$2/projects" > "$1/Kelvane Software/registry.ini"
+}
+
+game_close() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  # On a loaded machine the first click can come before the window takes input.
+  for _ in 1 2 3; do
+    xdotool mousemove $((X + WIDTH - 25 + 8)) $((Y + 7 + 8)) sleep 0.3 click 1
+    for _ in $(seq 100); do
+      xwininfo -id "$1" > /dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
