@@ -153,10 +153,4 @@ fi
 leftover=$(ls -A "${TMPDIR:-/tmp}" | grep -E '^(ksorv|ksf|orv|kso)' || true)
 [ -z "$leftover" ] || fail "left in the temporary folder: $leftover"
 
-if [ "$failures" -ne 0 ]; then
-  cat "$probe" "$studio/stderr.txt"
-  rm -rf "$studio"
-  exit 1
-fi
-rm -rf "$studio"
-echo "studio export road: all checks passed"
+studio_finish "studio export road"

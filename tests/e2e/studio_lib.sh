@@ -16,10 +16,12 @@
 #   shot_window ID NAME         a screenshot of that window with a margin
 #   window_gone ID [SECONDS]    waits until the window is no longer shown
 #   studio_offer FILE...        a second start that passes files; each must be taken
+#   answer_box TITLE WHAT [SHOT]  a box or question that WHAT must bring up, screenshot, answered with Enter
 #   studio_save NAME SHOT       the finish page's Save, its name dialog answered with NAME (false: no dialog)
 #   studio_export PATH SHOT1 SHOT2  the finish page's Export: the save dialog answered with PATH, then the
 #                               box that follows, answered with Enter (false: no dialog)
 #   register_studio CONFIG DIR  a registry file in that config home that names DIR as the installed studio
+#   studio_finish LABEL         the end of a script: on failures the probe and the studio's errors, exit 1
 #   game_close ID               the close button of a game window, tried again until the window is gone
 
 . "$(dirname "${BASH_SOURCE[0]}")/wait_end.sh"
@@ -139,6 +141,18 @@ studio_offer() {
   done
 }
 
+answer_box() {
+  local box
+  if box=$(other_window "^$1\$" 10); then
+    sleep 0.8
+    [ -n "${3:-}" ] && shot_window "$box" "$3"
+    xdotool key Return
+    window_gone "$box" || fail "the box after $2 did not close on Enter"
+  else
+    fail "$2 showed no box"
+  fi
+}
+
 studio_save() {
   click_at $((368 + 30)) $action_y
   local box
@@ -186,4 +200,14 @@ game_close() {
     done
   done
   return 1
+}
+
+studio_finish() {
+  if [ "$failures" -ne 0 ]; then
+    cat "$probe" "$studio/stderr.txt"
+    rm -rf "$studio"
+    exit 1
+  fi
+  rm -rf "$studio"
+  echo "$1: all checks passed"
 }

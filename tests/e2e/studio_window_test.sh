@@ -63,10 +63,4 @@ studio_close
 grep -qx "ended" "$probe" || fail "no orderly end"
 ls -d "${TMPDIR:-/tmp}"/kso* >/dev/null 2>&1 && fail "work folder left behind"
 
-if [ "$failures" -ne 0 ]; then
-  cat "$probe" "$studio/stderr.txt"
-  rm -rf "$studio"
-  exit 1
-fi
-rm -rf "$studio"
-echo "studio window: all checks passed"
+studio_finish "studio window"
