@@ -5,8 +5,9 @@
 # and both roads run to an exported game file: Tile Shuffle with a picture, a 5 x 3 grid, the blank tile
 # clicked, a completion text, Save and Export; Pair Match with cards passed by a second start and by the
 # open dialog, the full-board rule on Next, a card deleted, a card back, a completion picture and text, Save
-# and Export. Each saved project folder is checked, and each exported file is run in the launcher's test
-# mode, whose stand-in game copies out the game folder it was started in.
+# and Export. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project
+# list refuses that project and reopens the Pair Match one with its cards. Each exported file is run in the
+# launcher's test mode, whose stand-in game copies out the game folder it was started in.
 # Usage: studio_kinds_test.sh DIST_DIR PICTURE SCREENSHOT_DIR
 set -u
 dist=$1
@@ -234,6 +235,50 @@ fi
 studio_close
 [ "$rc" = 0 ] || fail "exit code $rc with the cabinets"
 grep -qx "ended" "$probe" || fail "no orderly end"
+
+# ---- The saved projects with the Tile Shuffle cabinet gone: that project is refused, Pair Match reopens -------
+rm -f "$studio/scramble.cab"
+studio_start
+if ! studio_window; then
+  fail "no studio window for the saved projects"
+else
+  refused=0 opened=0
+  for tile in 0 1; do   # the list's order is the folder's, so either tile may be either project
+    click_at $((488 + 80)) $kind_y   # Saved projects
+    wait_page 1 || fail "the home page's Saved projects did not open the list"
+    sleep 0.8
+    click_at $((10 + 10 + tile * 135 + 62)) $((page_y + 19 + 10 + 70))
+    if box=$(other_window "^Orv Fotoplay\$" 3); then
+      refused=$((refused + 1))
+      sleep 0.5
+      shot_window "$box" studio_kinds_project_refused.png
+      xdotool key Escape
+      window_gone "$box" || fail "the later-version box did not close on Esc"
+      [ "$(page_now)" = "page 1" ] || fail "a refused project left the list: $(page_now)"
+      click_at $back_x $arrow_y
+    elif wait_page 5 10; then
+      opened=$((opened + 1))
+      sleep 0.8
+      shot studio_kinds_reopened.png
+      # Three cards came back: the third place of the list holds a card, the fourth is empty.
+      [ "$(pixel studio_kinds_reopened.png $((10 + 2 * 148 + 74)) $((page_y + 19 + 72)))" = "255,255,255" ] &&
+        fail "the reopened Pair Match lacks its third card"
+      [ "$(pixel studio_kinds_reopened.png $((10 + 3 * 148 + 74)) $((page_y + 19 + 72)))" = "255,255,255" ] ||
+        fail "the reopened Pair Match has a fourth card"
+      click_at $next_x $arrow_y
+      wait_page 6 || fail "the reopened three cards did not pass Next: $(page_now)"
+      click_at $home_x $home_y
+      sleep 0.8
+      xdotool key Return   # Yes
+    else
+      fail "clicking project $tile neither opened it nor refused it: $(page_now)"
+    fi
+    wait_page 0 || fail "no way home from the projects"
+  done
+  [ "$refused" = 1 ] && [ "$opened" = 1 ] || fail "of the two projects $refused were refused and $opened opened"
+fi
+studio_close
+[ "$rc" = 0 ] || fail "exit code $rc on the saved projects"
 
 # ---- The exported files, as the launcher unpacks them ---------------------------------------------------------
 if [ -x "$out/Tile Holiday.exe" ] && [ "$playable" = 1 ]; then

@@ -10,6 +10,7 @@
 #   studio_close                the close button, then the end of the program: $rc is its exit code
 #   wait_line LINE [SECONDS]    waits for a line of the probe's output (5 s by default)
 #   page_now                    the page the probe reported last
+#   wait_page N [SECONDS]       waits until page N is the one shown (5 s by default)
 #   click_at X Y                clicks at a point of the window (caption included)
 #   shot NAME                   a screenshot of the studio window into $shots
 #   other_window TITLE [SECS]   another window with that title (anchored pattern); prints its id
@@ -102,6 +103,14 @@ wait_line() {
 }
 
 page_now() { grep '^page ' "$probe" | tail -1; }
+
+wait_page() {
+  for _ in $(seq $(( ${2:-5} * 10 ))); do
+    [ "$(page_now)" = "page $1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.2 click 1; sleep 0.5; }
 
