@@ -4,8 +4,8 @@
 # not-installed notice and the page stays home. Then stand-in cabinets go where the studio looks for them
 # and both roads run to an exported game file: Tile Shuffle with a picture, a 5 x 3 grid, the blank tile
 # clicked, a completion text, Save and Export; Pair Match with cards passed by a second start and by the
-# open dialog, the full-board rule on Next, a card deleted, a card back, a completion picture and text, Save
-# and Export. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project
+# open dialog, the full-board rule on Next, a card deleted, a card back and a completion picture by their
+# buttons, a completion text, Save and Export. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project
 # list refuses that project and reopens the Pair Match one with its cards. Each exported file is run in the
 # launcher's test mode, whose stand-in game copies out the game folder it was started in.
 # Usage: studio_kinds_test.sh DIST_DIR PICTURE SCREENSHOT_DIR
@@ -43,6 +43,20 @@ ini_holds() {   # FILE WHAT KEY=VALUE...
 }
 is_jpeg() { [ "$(head -c 3 "$1" 2>/dev/null | od -An -tx1 | tr -d ' ')" = ffd8ff ]; }
 pixel() { convert "$shots/$1" -crop "1x1+$2+$3" +repage -format "%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]" info:; }
+
+# The open dialog that a button brings up, answered with a file.
+open_file() {   # PATH WHAT
+  local dialog
+  if dialog=$(other_window "^Open\$" 10); then
+    sleep 0.5
+    xdotool key ctrl+a type --delay 10 "$1"
+    xdotool key Return
+    window_gone "$dialog" 20 || fail "the open dialog of $2 did not close"
+    sleep 1
+  else
+    fail "$2 opened no dialog"
+  fi
+}
 
 # Save under TITLE, check what every kind's project folder holds, then Export to $out/TITLE.exe.
 save_and_export() {   # WHAT TITLE TEXT FOLDER SHOT
@@ -180,16 +194,8 @@ else
   sleep 0.5
   [ "$(page_now)" = "page 5" ] || fail "Pair Match did not open the card page: $(page_now)"
   studio_offer "$media/card1.jpg" "$media/card2.jpg" "$media/card3.jpg"
-  click_at $((204 + 30)) $action_y   # Insert Memory Images: the open dialog
-  if dialog=$(other_window "^Open\$" 10); then
-    sleep 0.5
-    xdotool key ctrl+a type --delay 10 "$media/card4.jpg"
-    xdotool key Return
-    window_gone "$dialog" 20 || fail "the open dialog did not close"
-    sleep 1
-  else
-    fail "Insert Memory Images opened no dialog"
-  fi
+  click_at $((204 + 30)) $action_y
+  open_file "$media/card4.jpg" "Insert Memory Images"
   shot studio_kinds_cards.png
   # Four pictures make no full board: Next refuses with a box and the page stays.
   click_at $next_x $arrow_y
@@ -203,8 +209,8 @@ else
   sleep 0.5
   click_at $next_x $arrow_y
   wait_line "page 6" || fail "Next with three cards did not reach the card-back page: $(page_now)"
-  studio_offer "$media/back.jpg"
-  sleep 0.8
+  click_at $((270 + 30)) $action_y
+  open_file "$media/back.jpg" "Set Back of Card Image"
   shot studio_kinds_card_back.png
   click_at $next_x $arrow_y
   wait_line "page 3" || fail "Next did not reach the completion page: $(page_now)"
@@ -212,7 +218,8 @@ else
   click_at $next_x $arrow_y
   answer_box "Orv Fotoplay" "Next without a completion picture"
   [ "$(page_now)" = "page 3" ] || fail "Next without a completion picture left the page: $(page_now)"
-  studio_offer "$media/prize.jpg"
+  click_at $((113 + 30)) $action_y
+  open_file "$media/prize.jpg" "Insert Completion Image"
   click_at $((10 + 12 + 100)) $((page_y + 19 + 30 + 40))
   xdotool type --delay 10 "$pair_text"
   sleep 0.5
