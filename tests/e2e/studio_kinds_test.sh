@@ -5,8 +5,9 @@
 # and both roads run to an exported game file: Tile Shuffle with a picture, a 5 x 3 grid, the blank tile
 # clicked, a completion text, Save and Export; Pair Match with cards passed by a second start and by the
 # open dialog, the full-board rule on Next, a card deleted, a card back and a completion picture by their
-# buttons, a completion text, Save and Export. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project
-# list refuses that project and reopens the Pair Match one with its cards. Each exported file is run in the
+# buttons, a completion text, Save and Export. Back from each completion page returns to the kind's own
+# page. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project list
+# refuses that project and reopens the Pair Match one with its cards. Each exported file is run in the
 # launcher's test mode, whose stand-in game copies out the game folder it was started in.
 # Usage: studio_kinds_test.sh DIST_DIR PICTURE SCREENSHOT_DIR
 set -u
@@ -43,6 +44,14 @@ ini_holds() {   # FILE WHAT KEY=VALUE...
 }
 is_jpeg() { [ "$(head -c 3 "$1" 2>/dev/null | od -An -tx1 | tr -d ' ')" = ffd8ff ]; }
 pixel() { convert "$shots/$1" -crop "1x1+$2+$3" +repage -format "%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]" info:; }
+
+# Back from the completion page goes to the kind's own page before it; Next returns.
+back_and_again() {   # PAGE WHAT
+  click_at $back_x $arrow_y
+  wait_page "$1" || fail "Back from the completion page did not return to $2: $(page_now)"
+  click_at $next_x $arrow_y
+  wait_page 3 || fail "Next from $2 did not return to the completion page: $(page_now)"
+}
 
 # The open dialog that a button brings up, answered with a file.
 open_file() {   # PATH WHAT
@@ -169,6 +178,7 @@ else
     fail "the tile beside the clicked one is blank too"
   click_at $next_x $arrow_y
   wait_line "page 3" || fail "Next did not reach the completion page: $(page_now)"
+  back_and_again 7 "the blank-tile page"
   click_at $((10 + 12 + 100)) $((page_y + 19 + 30 + 40))   # the completion message
   xdotool type --delay 10 "$tile_text"
   sleep 0.5
@@ -214,6 +224,7 @@ else
   shot studio_kinds_card_back.png
   click_at $next_x $arrow_y
   wait_line "page 3" || fail "Next did not reach the completion page: $(page_now)"
+  back_and_again 6 "the card-back page"
   # Pair Match needs a completion picture of its own.
   click_at $next_x $arrow_y
   answer_box "Orv Fotoplay" "Next without a completion picture"
