@@ -3,9 +3,9 @@
 # are not built here, so first the studio runs without them: both kind buttons answer with the
 # not-installed notice and the page stays home. Then stand-in cabinets go where the studio looks for them
 # and both roads run to an exported game file: Tile Shuffle with a picture, a 5 x 3 grid, the blank tile
-# clicked, a completion text, Save and Export; Pair Match with cards passed by a second start and by the
-# open dialog, the full-board rule on Next, a card deleted, a card back and a completion picture by their
-# buttons, a completion text, Save and Export. Back from each completion page returns to the kind's own
+# clicked, a completion text, Play The Game, Save and Export; Pair Match with cards passed by a second
+# start and by the open dialog, the full-board rule on Next, a card deleted, a card back and a completion
+# picture by their buttons, a completion text, Save and Export. Back from each completion page returns to the kind's own
 # page. Each saved project folder is checked; with the Tile Shuffle cabinet gone again, the project list
 # refuses that project and reopens the Pair Match one with its cards. Each exported file is run in the
 # launcher's test mode, whose stand-in game copies out the game folder it was started in.
@@ -132,6 +132,8 @@ for name in scramble.cab memory.cab; do
   (cd "$cabinet" && gcab -c -z "$studio/$name" game.exe setup.exe) || fail "gcab could not make $name"
 done
 
+export KINDS_DUMP="$studio/played"   # where the stand-in game of a test play leaves its folder
+mkdir -p "$KINDS_DUMP"
 studio_start
 if ! studio_window; then
   fail "no studio window with the cabinets"
@@ -186,6 +188,18 @@ else
   wait_line "page 4" || fail "Next did not reach the finish page: $(page_now)"
   sleep 0.5
   shot studio_kinds_tile_finish.png
+  # Play The Game: the stand-in game runs from the test-play package, which goes when it ends.
+  if [ "$playable" = 1 ]; then
+    click_at $((95 + 30)) $action_y
+    for _ in $(seq 300); do
+      [ -f "$KINDS_DUMP/gsetup.ini" ] && ! ls "${TMPDIR:-/tmp}"/ksorvgame*.exe >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    ini_holds "$KINDS_DUMP/gsetup.ini" "the test-played Tile Shuffle" type=1 scr_cx=5 scr_cy=3 scr_blank_x=1 \
+      scr_blank_y=2
+    ls "${TMPDIR:-/tmp}"/ksorvgame*.exe >/dev/null 2>&1 && fail "the test-play package was not deleted"
+    [ -z "$(ls -A "$studio/projects")" ] || fail "test play made a project: $(ls -A "$studio/projects")"
+  fi
 
   tile="$studio/projects/game_0"
   save_and_export "Tile Shuffle" "Tile Holiday" "$tile_text" "$tile" studio_kinds_tile
