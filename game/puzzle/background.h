@@ -37,3 +37,5 @@ int bg_gradient_byte(int c, double exponent);
 // Scales the whole of src into the whole of dst (same colour format) with the filter. Also the drawing
 // library's scaler (img_copy_scaled), registered by bg_build_strip.
 void bg_resample(img *dst, const img *src, int filter);
+// The same for worker threads: 0 when memory ran short (dst is then untouched), 1 when done.
+int bg_try_resample(img *dst, const img *src, int filter);
