@@ -15,6 +15,14 @@ enum { BG_GHOST_LEVEL = 128 };   // the picture lies over the ghost at half stre
 static img *bg_strip_image;      // as wide as the background picture, as high as the screen
 static img *bg_ghost_image;      // screen size; only while a game runs
 
+// The ghost asked for and not made yet.
+struct ghost_request {
+  const img *picture;
+  int x, y, w, h;
+};
+static ghost_request bg_ghost_due;
+static bool bg_ghost_pending;
+
 // ---- Recolour ---------------------------------------------------------------------------------------------------
 
 // One channel of the hue model: a is the hue angle of the channel in degrees.
@@ -144,11 +152,17 @@ void bg_free_strip(void) {
 }
 
 const img *bg_strip(void) { return bg_strip_image; }
-const img *bg_ghost(void) { return bg_ghost_image; }
+static void make_ghost(void);
+
+const img *bg_ghost(void) {
+  make_ghost();
+  return bg_ghost_image;
+}
 
 // ---- Drawing ----------------------------------------------------------------------------------------------------
 
 void bg_draw(int ghost) {
+  if (ghost) make_ghost();
   if (ghost && bg_ghost_image) {
     img_draw(bg_ghost_image, 0, 0);
     return;
@@ -165,6 +179,15 @@ void bg_draw(int ghost) {
 
 void bg_build_ghost(const img *picture, int x, int y, int w, int h) {
   bg_free_ghost();
+  bg_ghost_due = ghost_request{picture, x, y, w, h};
+  bg_ghost_pending = true;
+}
+
+static void make_ghost(void) {
+  if (!bg_ghost_pending) return;
+  bg_ghost_pending = false;
+  const img *picture = bg_ghost_due.picture;
+  int x = bg_ghost_due.x, y = bg_ghost_due.y, w = bg_ghost_due.w, h = bg_ghost_due.h;
   bg_ghost_image = img_new(screen.width, screen.height, IMG_SCREEN);
   if (bg_strip_image)
     for (int sx = 0; sx < screen.width; sx += bg_strip_image->width) tile_down(bg_ghost_image, bg_strip_image, sx);
@@ -193,6 +216,7 @@ void bg_build_ghost(const img *picture, int x, int y, int w, int h) {
 }
 
 void bg_free_ghost(void) {
+  bg_ghost_pending = false;
   img_free(bg_ghost_image);
   bg_ghost_image = nullptr;
 }

@@ -370,11 +370,11 @@ static void end_game(void) {
   picwin_release();
   if (!solved) add_elapsed();
   io_music_stop();
-  // play_end has freed the shapes and forgotten the pieces.
+  // play_end has freed the shapes and forgotten the pieces. The ghost may still be due from the picture.
   render_set_picture(nullptr);
+  bg_free_ghost();
   img_free(picture);
   picture = nullptr;
-  bg_free_ghost();
 }
 
 // The size the picture is shown at: the stored one, or for a setup without it the loaded picture's own size
