@@ -506,7 +506,7 @@ static bool build_shape(cut_scratch *scratch, const CutOutline *outline, int cel
   shape->dx = piece.x0 - margin;
   shape->dy = piece.y0 - margin;
 
-  // Both blurs stay inside the piece's box grown by the wider blur's radius and one pixel.
+  // The shadow's blur stays inside the piece's box grown by the wider blur's radius and one pixel.
   const double shadow_sigma = cut_shadow_sigma(cell_size), bevel_sigma = cut_bevel_sigma(cell_size);
   const int shadow_r = img_blur_radius(shadow_sigma), bevel_r = img_blur_radius(bevel_sigma);
   const box area = grow(piece, (shadow_r > bevel_r ? shadow_r : bevel_r) + 1, size, size);
@@ -528,8 +528,9 @@ static bool build_shape(cut_scratch *scratch, const CutOutline *outline, int cel
     shape->sdy = (shadow.y0 - margin) - shape->dy;
   }
 
-  // Bevel: normals of the slightly blurred trace, packed with the alpha into piece-mask words.
-  blur_trace(scratch, area, bevel_sigma);
+  // Bevel: normals of the slightly blurred trace, packed with the alpha into piece-mask words. The words
+  // read the blur no further than a pixel beyond the piece, so the bevel's narrower spread needs less area.
+  blur_trace(scratch, grow(piece, bevel_r + 1, size, size), bevel_sigma);
   const double height = cut_bevel_height(cell_size);
   const int w = piece.x1 - piece.x0 + 1, h = piece.y1 - piece.y0 + 1;
   shape->mask = scratch->worker ? img_try_new(w, h, IMG_16BIT) : img_new(w, h, IMG_16BIT);
