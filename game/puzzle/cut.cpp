@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "game/kernel/shell.h"
@@ -657,6 +658,16 @@ static void build_share(shape_job *job, cut_scratch *scratch) {
   }
 }
 
+// A thread the system refuses (it says so only by throwing) leaves its shapes to the others.
+static bool start_worker(std::thread *worker, shape_job *job, cut_scratch *scratch) {
+  try {
+    *worker = std::thread(build_share, job, scratch);
+    return true;
+  } catch (const std::system_error &) {
+    return false;
+  }
+}
+
 void cut_set_threads(int threads) { thread_choice = threads < 0 ? 0 : threads; }
 
 static void build_shapes(const CutOutline *outlines, int count, int cell_size) {
@@ -675,9 +686,10 @@ static void build_shapes(const CutOutline *outlines, int count, int cell_size) {
   cut_scratch scratch[CUT_THREADS_MAX];
   for (int t = 0; t < threads; t++) scratch_open(&scratch[t], cell_size, t > 0);
   std::thread workers[CUT_THREADS_MAX - 1];
-  for (int t = 1; t < threads; t++) workers[t - 1] = std::thread(build_share, &job, &scratch[t]);
+  int started = 1;
+  while (started < threads && start_worker(&workers[started - 1], &job, &scratch[started])) started++;
   build_share(&job, &scratch[0]);
-  for (int t = 1; t < threads; t++) workers[t - 1].join();
+  for (int t = 1; t < started; t++) workers[t - 1].join();
   for (int i = 0; i < count; i++)
     if (job.undone[i]) build_shape(&scratch[0], &outlines[i], cell_size, &shape_table[i]);
   if (job.shown != count)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "game/kernel/kernel.h"
@@ -409,7 +410,12 @@ void playroom_prefetch_picture(void) {
   const GameSetup *setup = gsetup_get();
   if (prefetch.worker || !setup || !setup->image[0]) return;
   prefetch.picture = nullptr;
-  prefetch.worker = new std::thread(prefetch_run, setup->image);
+  // A thread the system refuses (it says so only by throwing) leaves the picture to the game start.
+  try {
+    prefetch.worker = new std::thread(prefetch_run, setup->image);
+  } catch (const std::system_error &) {
+    prefetch.worker = nullptr;
+  }
 }
 
 // The prefetched picture, once the worker is done; null when there was none or it could not finish.
