@@ -18,11 +18,18 @@ long io_mem_size(const void *block);        // usable size of a block
 char *io_mem_strdup(const char *text);      // null for null
 void io_mem_reset_counters(void);           // when the main frame is created
 void io_mem_done(void);                     // logs the counters and a difference
+// For worker threads: counted like io_mem_alloc and io_mem_realloc, but a failure returns null and leaves
+// the block as it was; eviction and the fatal error belong to the main thread. The counters and frees are
+// safe from any thread.
+void *io_mem_try_alloc(long size);
+void *io_mem_try_realloc(void *block, long size);
 extern int32_t ngetmem;
 extern int32_t nfreemem;
 
 // Tests make the platform allocation fail for the next `count` calls.
 void io_mem_fail_next(int count);
+// Tests make every io_mem_try_alloc and io_mem_try_realloc fail while `on` is set.
+void io_mem_fail_tries(int on);
 
 // ---- Debug log ---------------------------------------------------------------------------------
 void io_debug_init(int mode);               // 0 off, 1 "application.log", 2 viewer socket, 3 silent

@@ -14,11 +14,14 @@ static const long MEM_MAX_BLOCK = 0x7FFFFF00L;
 
 static io_evict_fn mem_evict;
 static int mem_fail_count;
+static int mem_fail_tries;
 int32_t ngetmem;
 int32_t nfreemem;
 
 void io_mem_set_evict(io_evict_fn fn) { mem_evict = fn; }
 void io_mem_fail_next(int count) { mem_fail_count = count > 0 ? count : 0; }
+void io_mem_fail_tries(int on) { __atomic_store_n(&mem_fail_tries, on != 0, __ATOMIC_RELAXED); }
+static bool tries_fail(void) { return __atomic_load_n(&mem_fail_tries, __ATOMIC_RELAXED) != 0; }
 
 static void *mem_platform_realloc(MemHeader *old, long size) {
   if (mem_fail_count > 0) {
@@ -40,11 +43,33 @@ static MemHeader *mem_get(MemHeader *old, long size) {
   }
 }
 
+// Cutting threads allocate and free beside the main thread: the counters change atomically.
+static void count(int32_t *counter) { __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED); }
+
 void *io_mem_alloc(long size) {
   if (size == 0) return nullptr;
   MemHeader *h = size > 0 ? mem_get(nullptr, size) : nullptr;
   if (!h) io_fatal("io_mem_alloc: no memory (%li)\n", size);
-  ngetmem++;
+  count(&ngetmem);
+  return h + 1;
+}
+
+void *io_mem_try_alloc(long size) {
+  if (size <= 0 || size > MEM_MAX_BLOCK || tries_fail()) return nullptr;
+  MemHeader *h = static_cast<MemHeader *>(malloc(sizeof(MemHeader) + (size_t)size));
+  if (!h) return nullptr;
+  h->size = size;
+  count(&ngetmem);
+  return h + 1;
+}
+
+void *io_mem_try_realloc(void *block, long size) {
+  if (!block) return io_mem_try_alloc(size);
+  if (size <= 0 || size > MEM_MAX_BLOCK || tries_fail()) return nullptr;
+  MemHeader *old = static_cast<MemHeader *>(block) - 1;
+  MemHeader *h = static_cast<MemHeader *>(realloc(old, sizeof(MemHeader) + (size_t)size));
+  if (!h) return nullptr;
+  h->size = size;
   return h + 1;
 }
 
@@ -63,7 +88,7 @@ void *io_mem_realloc(void *block, long size) {
 void io_mem_free(void *block) {
   if (!block) return;
   free(static_cast<MemHeader *>(block) - 1);
-  nfreemem++;
+  count(&nfreemem);
 }
 
 long io_mem_size(const void *block) {

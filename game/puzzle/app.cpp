@@ -103,6 +103,8 @@ void kernel_init(void) {
   copy_out("english.ini", lang_file);
   lt_load();
   codec_init();
+  // The picture loads and scales beside the rest of start-up.
+  playroom_prefetch_picture();
   io_loadbox_show();
   // Everything registered from here on is loaded at once, while the loading box is up.
   cache_set_preload(1);

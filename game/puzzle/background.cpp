@@ -15,6 +15,14 @@ enum { BG_GHOST_LEVEL = 128 };   // the picture lies over the ghost at half stre
 static img *bg_strip_image;      // as wide as the background picture, as high as the screen
 static img *bg_ghost_image;      // screen size; only while a game runs
 
+// The ghost asked for and not made yet.
+struct ghost_request {
+  const img *picture;
+  int x, y, w, h;
+};
+static ghost_request bg_ghost_due;
+static bool bg_ghost_pending;
+
 // ---- Recolour ---------------------------------------------------------------------------------------------------
 
 // One channel of the hue model: a is the hue angle of the channel in degrees.
@@ -67,11 +75,20 @@ void bg_gradient(img *image, double top, double bottom) {
   int pitch = 0, w = 0, h = 0;
   uint8_t *row = img_bits(image, &pitch, &w, &h);
   int bytes = w * img_colour_bpp(image->format);
+  // Each row has its own exponent; only the byte values the row holds are worked out for it.
   uint8_t table[256];
+  int table_row[256];   // the row whose exponent table[c] was worked out for
+  for (int &r : table_row) r = -1;
   for (int i = 0; i < h; i++, row += pitch) {
     double g = (bottom - top) / h * i + top;
-    for (int c = 0; c < 256; c++) table[c] = (uint8_t)bg_gradient_byte(c, g);
-    for (int x = 0; x < bytes; x++) row[x] = table[row[x]];
+    for (int x = 0; x < bytes; x++) {
+      const uint8_t c = row[x];
+      if (table_row[c] != i) {
+        table[c] = (uint8_t)bg_gradient_byte(c, g);
+        table_row[c] = i;
+      }
+      row[x] = table[c];
+    }
   }
 }
 
@@ -83,6 +100,14 @@ void bg_resample(img *dst, const img *src, int filter) {
   img_view_of(src, 0, 0, &from);
   static const resample_allocator counted = {io_mem_alloc, io_mem_free};
   pic_resample(&to, &from, filter == BG_SHARP ? RESAMPLE_LANCZOS3 : RESAMPLE_HERMITE, &counted);
+}
+
+int bg_try_resample(img *dst, const img *src, int filter) {
+  img_view to, from;
+  img_view_of(dst, 0, 0, &to);
+  img_view_of(src, 0, 0, &from);
+  static const resample_allocator counted = {io_mem_try_alloc, io_mem_free};
+  return pic_resample(&to, &from, filter == BG_SHARP ? RESAMPLE_LANCZOS3 : RESAMPLE_HERMITE, &counted);
 }
 
 // ---- Strip ------------------------------------------------------------------------------------------------------
@@ -127,11 +152,17 @@ void bg_free_strip(void) {
 }
 
 const img *bg_strip(void) { return bg_strip_image; }
-const img *bg_ghost(void) { return bg_ghost_image; }
+static void make_ghost(void);
+
+const img *bg_ghost(void) {
+  make_ghost();
+  return bg_ghost_image;
+}
 
 // ---- Drawing ----------------------------------------------------------------------------------------------------
 
 void bg_draw(int ghost) {
+  if (ghost) make_ghost();
   if (ghost && bg_ghost_image) {
     img_draw(bg_ghost_image, 0, 0);
     return;
@@ -148,6 +179,15 @@ void bg_draw(int ghost) {
 
 void bg_build_ghost(const img *picture, int x, int y, int w, int h) {
   bg_free_ghost();
+  bg_ghost_due = ghost_request{picture, x, y, w, h};
+  bg_ghost_pending = true;
+}
+
+static void make_ghost(void) {
+  if (!bg_ghost_pending) return;
+  bg_ghost_pending = false;
+  const img *picture = bg_ghost_due.picture;
+  int x = bg_ghost_due.x, y = bg_ghost_due.y, w = bg_ghost_due.w, h = bg_ghost_due.h;
   bg_ghost_image = img_new(screen.width, screen.height, IMG_SCREEN);
   if (bg_strip_image)
     for (int sx = 0; sx < screen.width; sx += bg_strip_image->width) tile_down(bg_ghost_image, bg_strip_image, sx);
@@ -160,23 +200,23 @@ void bg_build_ghost(const img *picture, int x, int y, int w, int h) {
   if (x + w > picture->width) w = picture->width - x;
   if (y + h > picture->height) h = picture->height - y;
   int gx = (screen.width - w) / 2, gy = (screen.height - h) / 2;
+  // The columns and rows of the picture that land on the screen.
+  const int col0 = gx < 0 ? -gx : 0, col1 = gx + w > screen.width ? screen.width - gx : w;
+  const int row0 = gy < 0 ? -gy : 0, row1 = gy + h > screen.height ? screen.height - gy : h;
+  if (col1 <= col0) return;
   int pitch = 0, spitch = 0;
   uint8_t *dst = img_bits(bg_ghost_image, &pitch, nullptr, nullptr);
   const uint8_t *src = img_bits(picture, &spitch, nullptr, nullptr);
-  for (int row = 0; row < h; row++) {
-    int ty = gy + row;
-    if (ty < 0 || ty >= screen.height) continue;
-    for (int col = 0; col < w; col++) {
-      int tx = gx + col;
-      if (tx < 0 || tx >= screen.width) continue;
-      uint8_t *d = dst + (long)ty * pitch + 3 * tx;
-      const uint8_t *s = src + (long)(y + row) * spitch + 3 * (x + col);
-      for (int c = 0; c < 3; c++) d[c] = (uint8_t)(d[c] + (((s[c] - d[c]) * BG_GHOST_LEVEL) >> 8));
-    }
+  const int bytes = 3 * (col1 - col0);
+  for (int row = row0; row < row1; row++) {
+    uint8_t *d = dst + (long)(gy + row) * pitch + 3 * (gx + col0);
+    const uint8_t *s = src + (long)(y + row) * spitch + 3 * (x + col0);
+    for (int i = 0; i < bytes; i++) d[i] = (uint8_t)(d[i] + (((s[i] - d[i]) * BG_GHOST_LEVEL) >> 8));
   }
 }
 
 void bg_free_ghost(void) {
+  bg_ghost_pending = false;
   img_free(bg_ghost_image);
   bg_ghost_image = nullptr;
 }

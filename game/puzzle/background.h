@@ -20,7 +20,8 @@ void bg_free_strip(void);
 // Inside EV_FRAME: the ghost when asked and built, else the strip repeated across the screen.
 void bg_draw(int ghost);
 // At game start: the strip repeated over a screen-size image with the picture's rectangle laid over it centred,
-// at half strength. Replaces an earlier ghost.
+// at half strength. Replaces an earlier ghost. The image is made when it is first drawn or asked for (most
+// games start without the ghost showing), so the picture must stay until bg_free_ghost.
 void bg_build_ghost(const img *picture, int x, int y, int w, int h);
 void bg_free_ghost(void);
 const img *bg_strip(void);   // null before bg_build_strip
@@ -37,3 +38,5 @@ int bg_gradient_byte(int c, double exponent);
 // Scales the whole of src into the whole of dst (same colour format) with the filter. Also the drawing
 // library's scaler (img_copy_scaled), registered by bg_build_strip.
 void bg_resample(img *dst, const img *src, int filter);
+// The same for worker threads: 0 when memory ran short (dst is then untouched), 1 when done.
+int bg_try_resample(img *dst, const img *src, int filter);

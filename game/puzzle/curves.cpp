@@ -67,7 +67,7 @@ void curves_free(void) {
   }
 }
 
-void curve_get(int type, curve_point **points, int *count) {
+void curve_copy(int type, curve_point *out, int *count) {
   const int number = type & ~CURVE_MIRROR;
   if (type < 0 || number >= CURVE_COUNT)
     io_fatal("curve_get: type out of range(%i)", number);
@@ -75,11 +75,15 @@ void curve_get(int type, curve_point **points, int *count) {
   const curve_entry &curve = curves[number];
   const double y_sign = (type & CURVE_MIRROR) ? -1.0 : 1.0;
   for (int i = 0; i < curve.count; i++) {
-    curve_work[i].x = curve.points[i].x;
-    curve_work[i].y = y_sign * curve.points[i].y;
+    out[i].x = curve.points[i].x;
+    out[i].y = y_sign * curve.points[i].y;
   }
-  *points = curve_work;
   *count = curve.count;
+}
+
+void curve_get(int type, curve_point **points, int *count) {
+  curve_copy(type, curve_work, count);
+  *points = curve_work;
 }
 
 void curve_place(curve_point *points, int count, int sx, int sy, int ex, int ey) {

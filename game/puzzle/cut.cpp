@@ -1,8 +1,11 @@
 // Puzzle cutting: the lattice, shared piece outlines, anti-aliased masks with bevel normals and shadows, piece records.
 #include "game/puzzle/cut.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "game/kernel/shell.h"
 #include "game/kernel/support.h"
@@ -13,17 +16,32 @@ enum {
   NORMAL_GRADIENTS = 511,        // gx and gy of an 8-bit blur lie in -255..255
   NORMAL_UNKNOWN = -1,
   BISECT_MAX_STEPS = 64,         // doubles stop halving long before this
+  CUT_THREADS_MAX = 4,           // threads building shapes, the main thread included
 };
 
 // ---- Module state ------------------------------------------------------------------------------
 static Piece piece_table[PIECE_TABLE_MAX];        // "cut: piece table full (%i)"
 static PieceShape shape_table[PIECE_TABLE_MAX];   // at most one shape per piece
 static int shape_count;
+static int thread_choice;                         // cut_set_threads; 0 automatic
 
-// Alive only while cutting.
-static img *trace_mask;            // 4 x cell square: the outline's coverage, inside 255
-static img *blur_mask;             // same size: shadow and bevel blurs
-static int16_t *normal_memo;       // normal code per (gx, gy) at this cut's bevel height
+// Run starts waiting in the flood fill, packed y * width + x.
+struct fill_stack {
+  int32_t *items;
+  long top, room;
+};
+
+// Scratch of one thread that builds shapes; alive only while cutting. Every thread has its own, so the
+// shapes come out the same whichever thread builds them.
+struct cut_scratch {
+  img *trace;                    // 4 x cell square: the outline's coverage, inside 255
+  img *blur;                     // same size: shadow and bevel blurs
+  int16_t *normal_memo;          // normal code per (gx, gy) at this cut's bevel height
+  img_blur_scratch *blur_work;
+  fill_stack stack;              // kept from shape to shape
+  curve_point edge[CURVE_WORK_POINTS];
+  bool worker;                   // off the main thread: a failed allocation gives the shape back undone
+};
 
 // ---- Derived constants --------------------------------------------------------------------------
 static int scale_base(int cell_size) { return cell_size < 150 ? cell_size : 150; }
@@ -234,30 +252,32 @@ struct box {
   int x0, y0, x1, y1;   // inclusive
 };
 
-// Run starts waiting in the flood fill, packed y * width + x.
-struct fill_stack {
-  int32_t *items;
-  long top, room;
-};
-
-static void fill_push(fill_stack *stack, int32_t packed) {
+static bool fill_push(fill_stack *stack, bool worker, int32_t packed) {
   if (stack->top == stack->room) {
-    stack->room = stack->room ? stack->room * 2 : 4096;
-    stack->items = (int32_t *)io_mem_realloc(stack->items, stack->room * (long)sizeof(int32_t));
+    const long room = stack->room ? stack->room * 2 : 4096;
+    const long bytes = room * (long)sizeof(int32_t);
+    void *items = worker ? io_mem_try_realloc(stack->items, bytes) : io_mem_realloc(stack->items, bytes);
+    if (!items)
+      return false;
+    stack->items = (int32_t *)items;
+    stack->room = room;
   }
   stack->items[stack->top++] = packed;
+  return true;
 }
 
 // Scan-line fill inside `area`: every 255 pixel 4-connected to the area's top-left pixel becomes 0.
-static void flood_outside(img *mask, box area) {
+// False when a worker's stack could not grow.
+static bool flood_outside(img *mask, box area, fill_stack *stack, bool worker) {
   int pitch, w;
   uint8_t *bits = img_bits(mask, &pitch, &w, nullptr);
   if (area.x1 < area.x0 || area.y1 < area.y0 || bits[(long)area.y0 * pitch + area.x0] != 255)
-    return;
-  fill_stack stack = {nullptr, 0, 0};
-  fill_push(&stack, area.y0 * w + area.x0);
-  while (stack.top > 0) {
-    const int32_t packed = stack.items[--stack.top];
+    return true;
+  stack->top = 0;
+  if (!fill_push(stack, worker, area.y0 * w + area.x0))
+    return false;
+  while (stack->top > 0) {
+    const int32_t packed = stack->items[--stack->top];
     const int y = packed / w, x = packed % w;
     uint8_t *row = bits + (long)y * pitch;
     if (row[x] != 255)
@@ -273,12 +293,13 @@ static void flood_outside(img *mask, box area) {
       for (int i = left; i <= right; i++) {
         if (next[i] != 255)
           continue;
-        fill_push(&stack, ny * w + i);
+        if (!fill_push(stack, worker, ny * w + i))
+          return false;
         while (i <= right && next[i] == 255) i++;
       }
     }
   }
-  io_mem_free(stack.items);
+  return true;
 }
 
 static void clear_rows(img *mask, int from, int to) {
@@ -299,23 +320,24 @@ static void clear_columns(img *mask, int from, int to) {
   for (int y = 0; y < h; y++) std::memset(bits + (long)y * pitch + from, 0, (size_t)(to - from + 1));
 }
 
-static void place_edge(const CutOutline *outline, int edge, int margin, curve_point **points, int *count) {
+static void place_edge(const CutOutline *outline, int edge, int margin, curve_point *points, int *count) {
   const int32_t *from = outline->corner[edge], *to = outline->corner[(edge + 1) & 3];
-  curve_get(outline->type[edge], points, count);
-  curve_place(*points, *count, from[0] + margin, from[1] + margin, to[0] + margin, to[1] + margin);
+  curve_copy(outline->type[edge], points, count);
+  curve_place(points, *count, from[0] + margin, from[1] + margin, to[0] + margin, to[1] + margin);
 }
 
 // The outline lies inside the box of its control points. Grown by two pixels (border chords mark the
 // pixel beside them), the box has a ring of untouched outside pixels, so the fill and the searches that
-// follow need not look beyond it: everything there is outside. Returns that box, clamped to the mask.
-static box trace_outline(img *trace, int margin, const CutOutline *outline) {
+// follow need not look beyond it: everything there is outside. Gives that box, clamped to the mask; false
+// when a worker ran short of memory.
+static bool trace_outline(cut_scratch *scratch, img *trace, int margin, const CutOutline *outline, box *hull_out) {
   int pitch, w, h;
   uint8_t *bits = img_bits(trace, &pitch, &w, &h);
+  curve_point *points = scratch->edge;
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
   for (int i = 0; i < 4; i++) {
-    curve_point *points;
     int count;
-    place_edge(outline, i, margin, &points, &count);
+    place_edge(outline, i, margin, points, &count);
     for (int k = 0; k < count; k++) {
       x0 = std::fmin(x0, points[k].x), x1 = std::fmax(x1, points[k].x);
       y0 = std::fmin(y0, points[k].y), y1 = std::fmax(y1, points[k].y);
@@ -333,12 +355,12 @@ static box trace_outline(img *trace, int margin, const CutOutline *outline) {
   for (int y = hull.y0; y <= hull.y1; y++)
     std::memset(bits + (long)y * pitch + hull.x0, 255, (size_t)(hull.x1 - hull.x0 + 1));
   for (int i = 0; i < 4; i++) {
-    curve_point *points;
     int count;
-    place_edge(outline, i, margin, &points, &count);
+    place_edge(outline, i, margin, points, &count);
     cut_trace_curve(trace, points, count);
   }
-  flood_outside(trace, hull);
+  if (!flood_outside(trace, hull, &scratch->stack, scratch->worker))
+    return false;
 
   // Straight edges: the trace leaves the pixels beyond them to the flood fill only where it can reach.
   const int32_t(*c)[2] = outline->corner;
@@ -350,10 +372,16 @@ static box trace_outline(img *trace, int margin, const CutOutline *outline) {
     clear_rows(trace, c[2][1] + margin, h - 1);
   if ((outline->type[3] & CURVE_NUMBER_MASK) == 0 && c[3][0] == c[0][0])
     clear_columns(trace, 0, c[0][0] + margin - 1);
-  return hull;
+  *hull_out = hull;
+  return true;
 }
 
-void cut_trace_outline(img *trace, int margin, const CutOutline *outline) { trace_outline(trace, margin, outline); }
+void cut_trace_outline(img *trace, int margin, const CutOutline *outline) {
+  cut_scratch scratch = {};
+  box hull;
+  trace_outline(&scratch, trace, margin, outline, &hull);
+  io_mem_free(scratch.stack.items);
+}
 
 // ---- Boxes ----------------------------------------------------------------------------------------
 
@@ -387,8 +415,11 @@ static void view_of_box(const img *image, box b, img_view *view) {
   view->h = b.y1 - b.y0 + 1;
 }
 
-static img *copy_box(const img *from, box b, int format) {
-  img *to = img_new(b.x1 - b.x0 + 1, b.y1 - b.y0 + 1, format);
+static img *copy_box(const img *from, box b, int format, bool worker) {
+  const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+  img *to = worker ? img_try_new(w, h, format) : img_new(w, h, format);
+  if (!to)
+    return nullptr;
   img_view src, dst;
   view_of_box(from, b, &src);
   img_view_of(to, 0, 0, &dst);
@@ -422,7 +453,7 @@ uint16_t cut_mask_word(int alpha, int code) {
   return (uint16_t)((alpha >> 3) + (code << CUT_WORD_NORMAL_SHIFT));
 }
 
-static int memo_normal_code(double height, int gx, int gy) {
+static int memo_normal_code(int16_t *normal_memo, double height, int gx, int gy) {
   int16_t &known = normal_memo[(gy + 255) * NORMAL_GRADIENTS + (gx + 255)];
   if (known == NORMAL_UNKNOWN)
     known = (int16_t)cut_normal_code(height, gx, gy);
@@ -441,19 +472,30 @@ static box grow(box b, int by, int w, int h) {
 
 // Blur of the trace inside `area` into the blur mask. The area reaches a pixel further than the blur
 // spreads from any non-zero trace byte, so it gives the same bytes as blurring the whole mask.
-static void blur_trace(box area, double sigma) {
+static void blur_trace(cut_scratch *scratch, box area, double sigma) {
   img_view src, dst;
-  view_of_box(trace_mask, area, &src);
-  view_of_box(blur_mask, area, &dst);
-  img_blur_set_sigma(sigma);
-  img_view_blur(&dst, &src);
+  view_of_box(scratch->trace, area, &src);
+  view_of_box(scratch->blur, area, &dst);
+  img_view_blur_with(&dst, &src, sigma, scratch->blur_work);
 }
 
-static void build_shape(const CutOutline *outline, int cell_size, PieceShape *shape) {
+static void drop_shape(PieceShape *shape) {
+  img_free(shape->mask);
+  img_free(shape->shadow);
+  *shape = PieceShape{};
+}
+
+// Builds one shape with the thread's scratch. False only on a worker that ran short of memory; the shape
+// is then empty and the main thread builds it again.
+static bool build_shape(cut_scratch *scratch, const CutOutline *outline, int cell_size, PieceShape *shape) {
+  *shape = PieceShape{};
+  img *trace_mask = scratch->trace, *blur_mask = scratch->blur;
   const int margin = 3 * cell_size / 2;
   const int size = trace_mask->width;
   const box whole = {0, 0, size - 1, size - 1};
-  const box hull = trace_outline(trace_mask, margin, outline);
+  box hull;
+  if (!trace_outline(scratch, trace_mask, margin, outline, &hull))
+    return false;
 
   int pitch;
   uint8_t *trace = img_bits(trace_mask, &pitch, nullptr, nullptr);
@@ -465,7 +507,7 @@ static void build_shape(const CutOutline *outline, int cell_size, PieceShape *sh
   shape->dx = piece.x0 - margin;
   shape->dy = piece.y0 - margin;
 
-  // Both blurs stay inside the piece's box grown by the wider blur's radius and one pixel.
+  // The shadow's blur stays inside the piece's box grown by the wider blur's radius and one pixel.
   const double shadow_sigma = cut_shadow_sigma(cell_size), bevel_sigma = cut_bevel_sigma(cell_size);
   const int shadow_r = img_blur_radius(shadow_sigma), bevel_r = img_blur_radius(bevel_sigma);
   const box area = grow(piece, (shadow_r > bevel_r ? shadow_r : bevel_r) + 1, size, size);
@@ -473,27 +515,33 @@ static void build_shape(const CutOutline *outline, int cell_size, PieceShape *sh
   uint8_t *blur = img_bits(blur_mask, &blur_pitch, nullptr, nullptr);
 
   // Shadow: the blurred trace at 75 percent strength.
-  blur_trace(area, shadow_sigma);
+  blur_trace(scratch, area, shadow_sigma);
   for (int y = area.y0; y <= area.y1; y++) {
     uint8_t *row = blur + (long)y * blur_pitch;
     for (int x = area.x0; x <= area.x1; x++) row[x] = (uint8_t)(row[x] * 191 / 255);
   }
   box shadow;
-  shape->shadow = nullptr;
-  shape->sdx = shape->sdy = 0;
   if (nonzero_box(blur_mask, area, &shadow)) {
-    shape->shadow = copy_box(blur_mask, shadow, IMG_8BIT);
+    shape->shadow = copy_box(blur_mask, shadow, IMG_8BIT, scratch->worker);
+    if (!shape->shadow)
+      return false;
     shape->sdx = (shadow.x0 - margin) - shape->dx;
     shape->sdy = (shadow.y0 - margin) - shape->dy;
   }
 
-  // Bevel: normals of the slightly blurred trace, packed with the alpha into piece-mask words.
-  blur_trace(area, bevel_sigma);
+  // Bevel: normals of the slightly blurred trace, packed with the alpha into piece-mask words. The words
+  // read the blur no further than a pixel beyond the piece, so the bevel's narrower spread needs less area.
+  blur_trace(scratch, grow(piece, bevel_r + 1, size, size), bevel_sigma);
   const double height = cut_bevel_height(cell_size);
   const int w = piece.x1 - piece.x0 + 1, h = piece.y1 - piece.y0 + 1;
-  shape->mask = img_new(w, h, IMG_16BIT);
+  shape->mask = scratch->worker ? img_try_new(w, h, IMG_16BIT) : img_new(w, h, IMG_16BIT);
+  if (!shape->mask) {
+    drop_shape(shape);
+    return false;
+  }
   int mask_pitch;
   uint8_t *words = img_bits(shape->mask, &mask_pitch, nullptr, nullptr);
+  int16_t *memo = scratch->normal_memo;
   for (int y = piece.y0; y <= piece.y1; y++) {
     const uint8_t *alpha = trace + (long)y * pitch;
     const uint8_t *m = blur + (long)y * blur_pitch;
@@ -509,10 +557,11 @@ static void build_shape(const CutOutline *outline, int cell_size, PieceShape *sh
       const int left = x > 0 ? x - 1 : x, right = x < size - 1 ? x + 1 : x;
       int code = 0;
       if (m[left] != m[x] || above[x] != m[x])
-        code = memo_normal_code(height, m[left] - m[right], below[x] - above[x]);
+        code = memo_normal_code(memo, height, m[left] - m[right], below[x] - above[x]);
       out[x - piece.x0] = cut_mask_word(a, code);
     }
   }
+  return true;
 }
 
 // ---- Cutting ---------------------------------------------------------------------------------------
@@ -560,6 +609,95 @@ static void set_neighbours(Piece *piece, int index, int col, int row, int cols, 
   piece->neighbour_count = n;
 }
 
+static void scratch_open(cut_scratch *scratch, int cell_size, bool worker) {
+  const int size = 4 * cell_size;
+  scratch->trace = img_new(size, size, IMG_8BIT);
+  scratch->blur = img_new(size, size, IMG_8BIT);
+  const long memo_bytes = (long)NORMAL_GRADIENTS * NORMAL_GRADIENTS * (long)sizeof(int16_t);
+  scratch->normal_memo = (int16_t *)io_mem_alloc(memo_bytes);
+  std::memset(scratch->normal_memo, 0xFF, (size_t)memo_bytes);
+  const double shadow_sigma = cut_shadow_sigma(cell_size), bevel_sigma = cut_bevel_sigma(cell_size);
+  scratch->blur_work = img_blur_scratch_new(size, shadow_sigma > bevel_sigma ? shadow_sigma : bevel_sigma);
+  scratch->stack = fill_stack{nullptr, 0, 0};
+  scratch->worker = worker;
+}
+
+static void scratch_close(cut_scratch *scratch) {
+  img_free(scratch->trace);
+  img_free(scratch->blur);
+  io_mem_free(scratch->normal_memo);
+  img_blur_scratch_free(scratch->blur_work);
+  io_mem_free(scratch->stack.items);
+  *scratch = cut_scratch{};
+}
+
+// Shapes handed out by number to the main thread and the workers; each lands in its own slot of the shape
+// table, so the table is the same whatever the order. Only the main thread shows progress, and it builds
+// again whatever a worker gave back for want of memory (where running short is fatal, as it should be).
+struct shape_job {
+  const CutOutline *outlines;
+  int count;
+  int cell_size;
+  std::atomic<int> next;
+  std::atomic<int> done;
+  int shown;                     // the progress last shown
+  bool *undone;
+};
+
+static void build_share(shape_job *job, cut_scratch *scratch) {
+  for (;;) {
+    const int i = job->next.fetch_add(1);
+    if (i >= job->count)
+      return;
+    job->undone[i] = !build_shape(scratch, &job->outlines[i], job->cell_size, &shape_table[i]);
+    const int done = job->done.fetch_add(1) + 1;
+    if (!scratch->worker) {
+      job->shown = done;
+      io_loadbox_progress(done, job->count);
+    }
+  }
+}
+
+// A thread the system refuses (it says so only by throwing) leaves its shapes to the others.
+static bool start_worker(std::thread *worker, shape_job *job, cut_scratch *scratch) {
+  try {
+    *worker = std::thread(build_share, job, scratch);
+    return true;
+  } catch (const std::system_error &) {
+    return false;
+  }
+}
+
+void cut_set_threads(int threads) { thread_choice = threads < 0 ? 0 : threads; }
+
+static void build_shapes(const CutOutline *outlines, int count, int cell_size) {
+  int threads = thread_choice ? thread_choice : (int)std::thread::hardware_concurrency();
+  if (threads > CUT_THREADS_MAX) threads = CUT_THREADS_MAX;
+  if (threads > count) threads = count;
+  if (threads < 1) threads = 1;
+  shape_job job;
+  job.outlines = outlines;
+  job.count = count;
+  job.cell_size = cell_size;
+  job.next = 0;
+  job.done = 0;
+  job.shown = 0;
+  job.undone = (bool *)io_mem_alloc((long)count * (long)sizeof(bool));
+  cut_scratch scratch[CUT_THREADS_MAX];
+  for (int t = 0; t < threads; t++) scratch_open(&scratch[t], cell_size, t > 0);
+  std::thread workers[CUT_THREADS_MAX - 1];
+  int started = 1;
+  while (started < threads && start_worker(&workers[started - 1], &job, &scratch[started])) started++;
+  build_share(&job, &scratch[0]);
+  for (int t = 1; t < started; t++) workers[t - 1].join();
+  for (int i = 0; i < count; i++)
+    if (job.undone[i]) build_shape(&scratch[0], &outlines[i], cell_size, &shape_table[i]);
+  if (job.shown != count)
+    io_loadbox_progress(count, count);
+  for (int t = 0; t < threads; t++) scratch_close(&scratch[t]);
+  io_mem_free(job.undone);
+}
+
 void cut_puzzle(PuzzleParams *params) {
   cut_free_shapes();
   if (params->curve < 0 || params->curve >= CURVE_COUNT)
@@ -603,21 +741,10 @@ void cut_puzzle(PuzzleParams *params) {
   }
 
   io_loadbox_progress(0, outline_count);
-  const int size = 4 * cell;
-  trace_mask = img_new(size, size, IMG_8BIT);
-  blur_mask = img_new(size, size, IMG_8BIT);
-  normal_memo = (int16_t *)io_mem_alloc((long)NORMAL_GRADIENTS * NORMAL_GRADIENTS * (long)sizeof(int16_t));
-  std::memset(normal_memo, 0xFF, (size_t)NORMAL_GRADIENTS * NORMAL_GRADIENTS * sizeof(int16_t));
-  for (int i = 0; i < outline_count; i++) {
-    build_shape(&outlines[i], cell, &shape_table[i]);
-    shape_count = i + 1;
-    io_loadbox_progress(shape_count, outline_count);
-  }
-  img_free(trace_mask);
-  img_free(blur_mask);
-  io_mem_free(normal_memo);
-  trace_mask = blur_mask = nullptr;
-  normal_memo = nullptr;
+  build_shapes(outlines, outline_count, cell);
+  shape_count = outline_count;
+  // The blur's sigma is left as the last shape left it.
+  img_blur_set_sigma(cut_bevel_sigma(cell));
 
   std::memset(piece_table, 0, sizeof(Piece) * (size_t)count);
   for (int row = 0, index = 0; row < rows; row++) {

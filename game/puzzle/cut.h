@@ -44,6 +44,10 @@ void cut_grid(const PuzzleParams *params, int *cols, int *rows, int *offset_x, i
 // Shapes of an earlier cut are freed first. A curve outside 0..7 is fatal.
 void cut_puzzle(PuzzleParams *params);
 
+// Threads that build the shapes, the main thread included: 0 (the default) takes one per processor, at most
+// four. The shapes are the same for any number.
+void cut_set_threads(int threads);
+
 // Releases every piece mask and shadow mask and empties the shape table (at the end of the game).
 void cut_free_shapes(void);
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "game/kernel/kernel.h"
 #include "game/kernel/media.h"
@@ -86,6 +88,14 @@ static int solved;
 static int game_ms;                        // game time of the last tick
 static int picture_notice_due;             // the picture failed at start: tell the player at the first tick
 static int zoom_key_char;                  // the character a keypad zoom key also sends, swallowed once
+
+// The picture prefetch: the worker writes only these, and the main thread reads them after joining it.
+struct picture_prefetch {
+  std::thread *worker;    // never destroyed while it runs: a fatal exit must not find it joinable
+  img *picture;           // the scaled picture; null when the worker could not finish
+  int loaded_w, loaded_h; // the loaded picture's own size
+};
+static picture_prefetch prefetch;
 
 // ---- Picture size ---------------------------------------------------------------------------------------------
 
@@ -361,17 +371,76 @@ static void end_game(void) {
   picwin_release();
   if (!solved) add_elapsed();
   io_music_stop();
-  // play_end has freed the shapes and forgotten the pieces.
+  // play_end has freed the shapes and forgotten the pieces. The ghost may still be due from the picture.
   render_set_picture(nullptr);
+  bg_free_ghost();
   img_free(picture);
   picture = nullptr;
-  bg_free_ghost();
 }
+
+// The size the picture is shown at: the stored one, or for a setup without it the loaded picture's own size
+// fitted by the same rule.
+static void shown_size_for(int loaded_w, int loaded_h, int *w, int *h) {
+  *w = shown_w;
+  *h = shown_h;
+  if (*w <= 0 || *h <= 0) {
+    *w = loaded_w;
+    *h = loaded_h;
+    playroom_picture_size(box_w, box_h, w, h);
+  }
+}
+
+static void prefetch_run(const char *path) {
+  img *loaded = img_try_load_jpg_file(path);
+  if (!loaded) return;
+  int w = 0, h = 0;
+  shown_size_for(loaded->width, loaded->height, &w, &h);
+  img *scaled = img_try_new(w, h, IMG_SCREEN);
+  if (scaled && !bg_try_resample(scaled, loaded, BG_SMOOTH)) {
+    img_free(scaled);
+    scaled = nullptr;
+  }
+  prefetch.loaded_w = loaded->width;
+  prefetch.loaded_h = loaded->height;
+  img_free(loaded);
+  prefetch.picture = scaled;
+}
+
+void playroom_prefetch_picture(void) {
+  const GameSetup *setup = gsetup_get();
+  if (prefetch.worker || !setup || !setup->image[0]) return;
+  prefetch.picture = nullptr;
+  // A thread the system refuses (it says so only by throwing) leaves the picture to the game start.
+  try {
+    prefetch.worker = new std::thread(prefetch_run, setup->image);
+  } catch (const std::system_error &) {
+    prefetch.worker = nullptr;
+  }
+}
+
+// The prefetched picture, once the worker is done; null when there was none or it could not finish.
+static img *prefetch_take(void) {
+  if (!prefetch.worker) return nullptr;
+  prefetch.worker->join();
+  delete prefetch.worker;
+  prefetch.worker = nullptr;
+  img *picture = prefetch.picture;
+  prefetch.picture = nullptr;
+  return picture;
+}
+
+static void start_with_picture(const GameSetup *setup);
 
 void playroom_start_game(void) {
   const GameSetup *setup = gsetup_get();
   picture_notice_due = 0;
   io_set_cursor(IO_CURSOR_HOURGLASS);
+  if (img *ready = prefetch_take()) {
+    shown_size_for(prefetch.loaded_w, prefetch.loaded_h, &shown_w, &shown_h);
+    picture = ready;
+    start_with_picture(setup);
+    return;
+  }
   img *loaded = img_load_jpg_file(setup->image);
   if (!loaded) {
     io_log("playroom: picture not loaded (%s)\n", setup->image);
@@ -381,18 +450,18 @@ void playroom_start_game(void) {
     window_focus(room);
     return;
   }
-  if (shown_w <= 0 || shown_h <= 0) {
-    // A setup without the stored size: the picture's own size takes its place in the same rule.
-    shown_w = loaded->width;
-    shown_h = loaded->height;
-    playroom_picture_size(box_w, box_h, &shown_w, &shown_h);
-  }
-  params.cell_size = 200;
-  params.jitter_percent = CUT_JITTER_PERCENT;
-  params.curve = setup->jp_curve;
+  shown_size_for(loaded->width, loaded->height, &shown_w, &shown_h);
   picture = img_new(shown_w, shown_h, IMG_SCREEN);
   bg_resample(picture, loaded, BG_SMOOTH);
   img_free(loaded);
+  start_with_picture(setup);
+}
+
+// The rest of the game start, once the scaled picture is there.
+static void start_with_picture(const GameSetup *setup) {
+  params.cell_size = 200;
+  params.jitter_percent = CUT_JITTER_PERCENT;
+  params.curve = setup->jp_curve;
   params.picture_w = shown_w;
   params.picture_h = shown_h;
   params.cell_size = cut_cell_size(setup->jp_diff, shown_w, shown_h);
@@ -648,6 +717,7 @@ void playroom_setup(void) {
 }
 
 void playroom_release(void) {
+  img_free(prefetch_take());   // a start-up that never got to the game
   if (picture) end_game();
   print_set_notice(nullptr);
   wallpaper_set_notice(nullptr);

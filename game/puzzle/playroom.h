@@ -44,6 +44,10 @@ void playroom_scale_position(int *x, int *y);
 
 // ---- Life -----------------------------------------------------------------------------------------------------
 void playroom_setup(void);              // after the curves, the background and the message window
+// Starts loading and scaling the puzzle picture on a worker thread, so that it is ready when the game
+// starts (after the codec, before the loading box). Whatever the worker cannot finish, the game start does
+// as always; the picture is the same either way.
+void playroom_prefetch_picture(void);
 void playroom_start_game(void);         // end of start-up
 void playroom_completion(void);         // the puzzle logic found one group
 void playroom_show_notice(const char *text);

@@ -1,6 +1,7 @@
 // Pixel operations on views and the clipped screen drawing built on them; the hot loops of the game.
 #include "game/resources/draw.h"
 
+#include <cassert>   // programmer errors: a blur scratch too small for its request
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -228,18 +229,58 @@ static void blur_line(blur_work *work, uint8_t *line, int n) {
   }
 }
 
-static void blur_view(const img_view *view, int w, int h, double sigma) {
+// Scratch of blurs: kernel and prefix sums for the largest radius, and line buffers for the longest line.
+struct img_blur_scratch {
+  int longest;
+  int room;            // 2R + 1 of the largest radius
+  int *kernel;         // room weights
+  int *prefix;         // room prefix sums
+  int *starts;         // longest + 1 run starts
+  uint8_t *values;     // longest run values, then the padded line (longest + 2R)
+  uint32_t *acc;       // longest sums
+  uint8_t *block;      // BLUR_BLOCK columns of longest bytes
+};
+
+img_blur_scratch *img_blur_scratch_new(int longest, double largest_sigma) {
+  if (longest < 1) longest = 1;
+  img_blur_scratch *scratch = (img_blur_scratch *)blend_scratch_alloc((long)sizeof(img_blur_scratch));
+  const int r = img_blur_radius(largest_sigma);
+  scratch->longest = longest;
+  scratch->room = 2 * r + 1;
+  scratch->kernel = (int *)blend_scratch_alloc((long)sizeof(int) * scratch->room);
+  scratch->prefix = (int *)blend_scratch_alloc((long)sizeof(int) * scratch->room);
+  scratch->starts = (int *)blend_scratch_alloc((long)sizeof(int) * (longest + 1));
+  scratch->values = (uint8_t *)blend_scratch_alloc((long)longest * 2 + 2L * r + 2);
+  scratch->acc = (uint32_t *)blend_scratch_alloc((long)sizeof(uint32_t) * longest);
+  // Columns are filtered in blocks gathered row by row, so the picture is read along its rows.
+  scratch->block = (uint8_t *)blend_scratch_alloc((long)BLUR_BLOCK * longest);
+  return scratch;
+}
+
+void img_blur_scratch_free(img_blur_scratch *scratch) {
+  if (!scratch) return;
+  blend_scratch_free(scratch->block);
+  blend_scratch_free(scratch->acc);
+  blend_scratch_free(scratch->values);
+  blend_scratch_free(scratch->starts);
+  blend_scratch_free(scratch->prefix);
+  blend_scratch_free(scratch->kernel);
+  blend_scratch_free(scratch);
+}
+
+static void blur_view(const img_view *view, int w, int h, double sigma, img_blur_scratch *scratch) {
   int kernel_room = 2 * img_blur_radius(sigma) + 1;
   if (kernel_room < 3 || w <= 0 || h <= 0) return;
   int bpp = img_colour_bpp(view->format);
   if (bpp <= 0) return;
-  int longest = w > h ? w : h;
+  assert(kernel_room <= scratch->room && (w > h ? w : h) <= scratch->longest &&
+         "img_view_blur_with: make the scratch for the largest sigma and the longest line");
   blur_work work;
-  int *kernel = (int *)blend_scratch_alloc((long)sizeof(int) * kernel_room);
+  int *kernel = scratch->kernel;
   work.r = img_blur_kernel(sigma, kernel, kernel_room);
   work.span = 2 * work.r;
   work.weight = kernel;
-  work.prefix = (int *)blend_scratch_alloc((long)sizeof(int) * (work.span + 1));
+  work.prefix = scratch->prefix;
   work.prefix[0] = 0;
   for (int j = 0; j < work.span; j++) work.prefix[j + 1] = work.prefix[j] + kernel[j];
   const uint64_t divisor = (uint64_t)work.prefix[work.span];
@@ -247,12 +288,11 @@ static void blur_view(const img_view *view, int w, int h, double sigma) {
   while ((1ull << bits) < divisor) bits++;
   work.shift = 32 + bits;
   work.magic = ((1ull << work.shift) + divisor - 1) / divisor;
-  work.starts = (int *)blend_scratch_alloc((long)sizeof(int) * (longest + 1));
-  work.values = (uint8_t *)blend_scratch_alloc((long)longest * 2 + 2L * work.r + 2);
-  work.padded = work.values + longest;
-  work.acc = (uint32_t *)blend_scratch_alloc((long)sizeof(uint32_t) * longest);
-  // Columns are filtered in blocks gathered row by row, so the picture is read along its rows.
-  uint8_t *block = (uint8_t *)blend_scratch_alloc((long)BLUR_BLOCK * longest);
+  work.starts = scratch->starts;
+  work.values = scratch->values;
+  work.padded = work.values + scratch->longest;
+  work.acc = scratch->acc;
+  uint8_t *block = scratch->block;
 
   for (int channel = 0; channel < bpp; channel++) {
     for (int x0 = 0; x0 < w; x0 += BLUR_BLOCK) {
@@ -276,20 +316,25 @@ static void blur_view(const img_view *view, int w, int h, double sigma) {
       for (int x = 0; x < w; x++) row[x * bpp + channel] = block[x];
     }
   }
-
-  blend_scratch_free(block);
-  blend_scratch_free(work.acc);
-  blend_scratch_free(work.values);
-  blend_scratch_free(work.starts);
-  blend_scratch_free(work.prefix);
-  blend_scratch_free(kernel);
 }
 
-void img_view_blur(const img_view *dst, const img_view *src) {
+void img_view_blur_with(const img_view *dst, const img_view *src, double sigma, img_blur_scratch *scratch) {
   img_view_copy(dst, src);
   int w = src->w < dst->w ? src->w : dst->w;
   int h = src->h < dst->h ? src->h : dst->h;
-  blur_view(dst, w, h, draw_blur_sigma);
+  blur_view(dst, w, h, sigma, scratch);
+}
+
+void img_view_blur(const img_view *dst, const img_view *src) {
+  int w = src->w < dst->w ? src->w : dst->w;
+  int h = src->h < dst->h ? src->h : dst->h;
+  if (2 * img_blur_radius(draw_blur_sigma) + 1 < 3 || w <= 0 || h <= 0 || img_colour_bpp(dst->format) <= 0) {
+    img_view_copy(dst, src);
+    return;
+  }
+  img_blur_scratch *scratch = img_blur_scratch_new(w > h ? w : h, draw_blur_sigma);
+  img_view_blur_with(dst, src, draw_blur_sigma, scratch);
+  img_blur_scratch_free(scratch);
 }
 
 // ---- Screen drawing -------------------------------------------------------------------------------------

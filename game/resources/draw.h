@@ -40,6 +40,13 @@ int img_blur_radius(double sigma);     // R = ceil(sqrt(-ln(1/255) * 2 sigma^2))
 // The 2R + 1 kernel weights for sigma into out (room for 2R + 1 ints); returns R (0: nothing written).
 int img_blur_kernel(double sigma, int *out, int room);
 void img_view_blur(const img_view *dst, const img_view *src);
+// The same copy-and-blur at an explicit sigma with the caller's scratch (no allocation, no shared state), so
+// that blurs may run on several threads at once. The scratch serves lines of up to `longest` bytes and
+// sigmas up to the one it was made for; it comes from the blur's scratch memory.
+struct img_blur_scratch;
+img_blur_scratch *img_blur_scratch_new(int longest, double largest_sigma);
+void img_blur_scratch_free(img_blur_scratch *scratch);   // null ignored
+void img_view_blur_with(const img_view *dst, const img_view *src, double sigma, img_blur_scratch *scratch);
 
 // ---- Image-to-image conveniences --------------------------------------------------------------------------
 void img_copy(img *dst, const img *src, int x, int y);

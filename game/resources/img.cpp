@@ -14,7 +14,7 @@ enum { IMG_EXT_MAX = 4 };  // characters of an extension that take part in choos
 
 static uint8_t *colour_plane(const img *image) { return (uint8_t *)image + image->bits; }
 
-img *img_new(int width, int height, int format) {
+static img *img_make(int width, int height, int format, void *(*allocate)(long size)) {
   assert(width >= 0 && height >= 0 && "img_new: sizes are never negative");
   if (format == IMG_SCREEN) {
     assert(screen.bytespp > 0 && "create the screen before asking for IMG_SCREEN images");
@@ -24,7 +24,8 @@ img *img_new(int width, int height, int format) {
   }
   long colour = img_colour_bpp(format), alpha = img_alpha_bpp(format);
   long pitch = (long)width * colour;
-  img *image = (img *)io_mem_alloc(IMG_HEAD_SIZE + (long)width * height * (colour + alpha));
+  img *image = (img *)allocate(IMG_HEAD_SIZE + (long)width * height * (colour + alpha));
+  if (!image) return nullptr;
   image->magic = IMG_MAGIC;
   image->width = width;
   image->height = height;
@@ -36,6 +37,10 @@ img *img_new(int width, int height, int format) {
   image->reserved = 0;
   return image;
 }
+
+img *img_new(int width, int height, int format) { return img_make(width, height, format, io_mem_alloc); }
+
+img *img_try_new(int width, int height, int format) { return img_make(width, height, format, io_mem_try_alloc); }
 
 void img_free(img *image) { io_mem_free(image); }
 
@@ -161,11 +166,16 @@ void *img_file_loader(int file_id) {
 }
 
 // The codec's picture in a new image object of the screen's format; the codec's record is released.
-static img *screen_image_from(img_view *picture) {
-  img *image = img_new(picture->w, picture->h, IMG_SCREEN);
-  img_view target;
-  img_view_of(image, 0, 0, &target);
-  img_convert(picture, &target);
+// The codec's picture as an image of the screen's format; the codec's copy is freed. A worker's image may
+// fail for want of memory (null).
+static img *screen_image_from(img_view *picture, bool worker = false) {
+  const int w = picture->w, h = picture->h;
+  img *image = worker ? img_try_new(w, h, IMG_SCREEN) : img_new(w, h, IMG_SCREEN);
+  if (image) {
+    img_view target;
+    img_view_of(image, 0, 0, &target);
+    img_convert(picture, &target);
+  }
   codec_free_image(picture);
   return image;
 }
@@ -186,6 +196,11 @@ void *img_jpg_loader(int file_id) {
 img *img_load_jpg_file(const char *path) {
   img_view *picture = codec_load_jpg(path);
   return picture ? screen_image_from(picture) : nullptr;
+}
+
+img *img_try_load_jpg_file(const char *path) {
+  img_view *picture = codec_load_jpg(path);
+  return picture ? screen_image_from(picture, true) : nullptr;
 }
 
 int img_load(const char *name) {

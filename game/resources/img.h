@@ -28,6 +28,7 @@ static_assert(sizeof(img) == IMG_HEAD_SIZE, "the image header is 36 bytes on dis
 // ---- Image objects (owned by their creator) -----------------------------------------------------
 // format: a format code, IMG_SCREEN (the screen's bytes per pixel) or IMG_REQUEST_8BIT. Pixels undefined.
 img *img_new(int width, int height, int format);
+img *img_try_new(int width, int height, int format);   // for worker threads: null when memory is short
 void img_free(img *image);                                   // null ignored
 void img_size(const img *image, int *width, int *height);
 uint8_t *img_bits(const img *image, int *pitch, int *width, int *height);  // colour plane; outputs may be null
@@ -47,6 +48,8 @@ void img_get_size(int id, int *width, int *height);
 
 // A JPEG file outside the pack (the puzzle picture) in the screen's format; null when it cannot be decoded.
 img *img_load_jpg_file(const char *path);
+// The same for worker threads: null also when memory ran short.
+img *img_try_load_jpg_file(const char *path);
 
 // ---- Loaders the file cache calls, and the IMG check they rely on --------------------------------
 void *img_jpg_loader(int file_id);         // packed JPEG through the codec and an "okl" temporary file

@@ -2,10 +2,13 @@
 #include "game/resources/lang.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/kernel/support.h"
 #include "game/resources/settings.h"
+
+enum { LT_KEY_LIST_ROOM = 65536 };   // key names of the texts section, far more than 700 numbers need
 
 static char *lti[LT_MAX_TEXTS];
 static int lt_character_set = 0;
@@ -32,9 +35,24 @@ void lt_init(const char *path) {
   if (!settings_read_int(path, "MAIN", "CharSet", &charset)) io_fatal("lt_init: charset not found (%s)", path);
   lt_character_set = charset;
 
-  char text[SETTINGS_MAX_TEXT];
+  // Each read goes through the whole file: only the numbers the section holds are read, in their order.
+  static char keys[LT_KEY_LIST_ROOM];
+  bool present[LT_MAX_TEXTS];
+  const int listed = settings_read_keys(path, "TEXTS", keys, sizeof keys);
+  const bool whole_list = listed < (int)sizeof keys / 2;   // far from full: nothing was cut off
   char key[8];
+  for (int i = 0; i < LT_MAX_TEXTS; i++) present[i] = !whole_list;
+  for (int at = 0; whole_list && at < listed; at += (int)std::strlen(keys + at) + 1) {
+    const char *name = keys + at;
+    char *end = nullptr;
+    const long number = std::strtol(name, &end, 10);
+    if (*end || number < 0 || number >= LT_MAX_TEXTS) continue;
+    std::snprintf(key, sizeof key, "%li", number);
+    if (std::strcmp(key, name) == 0) present[number] = true;   // "07" or "+7" is not key "7"
+  }
+  char text[SETTINGS_MAX_TEXT];
   for (int i = 0; i < LT_MAX_TEXTS; i++) {
+    if (!present[i]) continue;
     std::snprintf(key, sizeof key, "%i", i);
     if (!settings_read_text(path, "TEXTS", key, text, sizeof text)) continue;
     long need = (long)std::strlen(text) + 1;

@@ -30,6 +30,12 @@ int settings_read_text(const char *file, const char *section, const char *key, c
   return 1;
 }
 
+int settings_read_keys(const char *file, const char *section, char *out, int size) {
+  char path[IO_MAX_PATH];
+  settings_path(file, path, sizeof path);
+  return profile_get_string(path, section, nullptr, "", out, size);
+}
+
 // Reads `count` integers ("%i" each, blanks between) from the value; numbers beyond an int saturate.
 static int settings_scan_ints(const char *file, const char *section, const char *key, int count, int *out) {
   char value[SETTINGS_MAX_TEXT];

@@ -7,6 +7,9 @@
 // 1 with the value, or 0 when the key is missing, empty or does not parse; the caller picks its default.
 enum { SETTINGS_MAX_TEXT = 2048 };  // a value is read up to 2047 characters
 int settings_read_text(const char *file, const char *section, const char *key, char *out, int size);
+// The names of the section's keys as "a\0b\0\0"; the result is the list's length (0 when there are none).
+// A list that does not fit is cut after the last whole name.
+int settings_read_keys(const char *file, const char *section, char *out, int size);
 int settings_read_int(const char *file, const char *section, const char *key, int *value);       // "%i"
 int settings_read_pair(const char *file, const char *section, const char *key, int *a, int *b);  // "%i %i"
 // "transparent" (any case) gives -1; otherwise "red green blue", each 0 to 255, gives red * 65536 + green * 256

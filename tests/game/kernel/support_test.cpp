@@ -190,6 +190,35 @@ TEST(Memory, CountsBlocksAndIgnoresNothing) {
   EXPECT_EQ(nfreemem, 3);
 }
 
+// Worker threads' allocations: counted, but a failure comes back as null without eviction or fatal error,
+// and a failed growth keeps the block.
+TEST(Memory, TriesFailQuietlyAndKeepTheBlock) {
+  io_mem_set_evict(evict_one);
+  io_mem_reset_counters();
+  evict_calls = 0;
+  char *a = static_cast<char *>(io_mem_try_alloc(10));
+  ASSERT_NE(a, nullptr);
+  memcpy(a, "123456789", 10);
+  EXPECT_EQ(ngetmem, 1);
+  EXPECT_EQ(io_mem_try_alloc(0), nullptr);
+  EXPECT_EQ(io_mem_try_alloc(0x7FFFFFFFL), nullptr);
+  io_mem_fail_tries(1);
+  EXPECT_EQ(io_mem_try_alloc(8), nullptr);
+  EXPECT_EQ(io_mem_try_realloc(a, 4000), nullptr);
+  io_mem_fail_tries(0);
+  EXPECT_STREQ(a, "123456789");
+  EXPECT_EQ(io_mem_size(a), 10);
+  a = static_cast<char *>(io_mem_try_realloc(a, 4000));
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a, "123456789");
+  EXPECT_EQ(io_mem_size(a), 4000);
+  io_mem_free(a);
+  EXPECT_EQ(ngetmem, 1);
+  EXPECT_EQ(nfreemem, 1);
+  EXPECT_EQ(evict_calls, 0);
+  io_mem_set_evict(nullptr);
+}
+
 TEST(Memory, FailedAllocationsEvictCacheBlocksUntilOneFits) {
   io_mem_set_evict(evict_one);
   io_mem_reset_counters();

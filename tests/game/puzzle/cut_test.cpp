@@ -54,6 +54,8 @@ protected:
     curves_load();
   }
   void TearDown() override {
+    io_mem_fail_tries(0);
+    cut_set_threads(0);
     cut_free_shapes();
     curves_free();
     dp_done();
@@ -342,6 +344,63 @@ TEST_F(Cut, SameCutEveryTimeAndNothingLeaks) {
   cut_free_shapes();
   EXPECT_EQ(cut_shape_count(), 0);
   EXPECT_EQ(ngetmem - gets, nfreemem - frees);
+}
+
+// Every shape's offsets, mask and shadow bytes, then every piece record, as one list of byte strings.
+std::vector<std::vector<uint8_t>> cut_snapshot() {
+  std::vector<std::vector<uint8_t>> out;
+  auto bytes_of = [](const img *image) {
+    if (!image) return std::vector<uint8_t>();
+    const uint8_t *start = (const uint8_t *)image;
+    return std::vector<uint8_t>(start, start + IMG_HEAD_SIZE + (long)image->pitch * image->height);
+  };
+  for (int i = 0; i < cut_shape_count(); i++) {
+    const PieceShape *shape = cut_shape(i);
+    const int32_t offsets[4] = {shape->dx, shape->dy, shape->sdx, shape->sdy};
+    out.emplace_back((const uint8_t *)offsets, (const uint8_t *)(offsets + 4));
+    out.push_back(bytes_of(shape->mask));
+    out.push_back(bytes_of(shape->shadow));
+  }
+  const Piece *pieces = cut_pieces();
+  for (int i = 0; i < PIECE_TABLE_MAX; i++) {
+    const Piece &piece = pieces[i];
+    const int32_t record[4] = {piece.home_x, piece.home_y, piece.shape, piece.neighbour_count};
+    out.emplace_back((const uint8_t *)record, (const uint8_t *)(record + 4));
+  }
+  return out;
+}
+
+// Shapes are built on several threads; each thread's scratch and normal table are its own, and a worker
+// that runs short of memory hands its shapes back to the main thread. None of it may show in the result.
+TEST_F(Cut, ThreadsAndWorkersShortOfMemoryGiveTheSameCut) {
+  struct Case {
+    int w, h, difficulty, curve;
+  };
+  const Case cases[] = {{564, 752, 9, 5}, {800, 600, 4, 0}, {333, 517, 9, 7}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " difficulty " << c.difficulty);
+    const int gets = ngetmem, frees = nfreemem;
+    cut_set_threads(1);
+    PuzzleParams one = params(c.w, c.h, c.difficulty, c.curve);
+    cut_puzzle(&one);
+    const auto plain = cut_snapshot();
+    ASSERT_GT(cut_shape_count(), 8);
+
+    cut_set_threads(4);
+    PuzzleParams many = params(c.w, c.h, c.difficulty, c.curve);
+    cut_puzzle(&many);
+    EXPECT_EQ(many.cell_size, one.cell_size);
+    EXPECT_TRUE(cut_snapshot() == plain);
+
+    io_mem_fail_tries(1);
+    PuzzleParams starved = params(c.w, c.h, c.difficulty, c.curve);
+    cut_puzzle(&starved);
+    io_mem_fail_tries(0);
+    EXPECT_TRUE(cut_snapshot() == plain);
+    cut_free_shapes();
+    EXPECT_EQ(ngetmem - gets, nfreemem - frees);
+  }
+  cut_set_threads(0);
 }
 
 TEST_F(Cut, GuardKeepsPieceCountWithinTheTable) {

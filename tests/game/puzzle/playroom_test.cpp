@@ -1,10 +1,12 @@
 // The play room: picture size rule, completion messages, stored window places, notices, completion and music.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "game/kernel/media.h"
+#include "game/puzzle/background.h"
 #include "game/puzzle/picwin.h"
 #include "game/puzzle/play.h"
 #include "game/resources/settings.h"
@@ -258,6 +260,41 @@ TEST_F(PlayroomGame, APictureThatCannotBeLoadedIsToldOverTheRoom) {
     EXPECT_EQ(button_get(playroom_button(PLAYROOM_PRINT))->enabled, 0);
     EXPECT_EQ(stop(), 1) << "counted memory not balanced";
     std::filesystem::remove("sfiles/config.ini");
+  }
+}
+
+// The picture is loaded and scaled on a worker during start-up; when the worker runs short of memory the
+// game start does it the plain way. Either way the game gets the picture the plain way gives.
+TEST_F(PlayroomGame, ThePrefetchedPictureIsThePlainlyScaledOne) {
+  struct Case {
+    int w, h;
+    bool stored_size, worker_short;
+  };
+  const Case cases[] = {{640, 480, true, false}, {331, 517, false, false}, {900, 200, false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    prepare(c.w, c.h);
+    if (!c.stored_size)
+      std::ofstream("gsetup.ini", std::ios::binary)
+          << "[MAIN]\r\ntype=0\r\nname=Room Test\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\njp_rotate=0\r\n";
+    io_mem_fail_tries(c.worker_short);
+    start(800, 600);
+    io_mem_fail_tries(0);
+    const img *picture = playroom_picture();
+    ASSERT_NE(picture, nullptr);
+    img *loaded = img_load_jpg_file("image.jpg");
+    ASSERT_NE(loaded, nullptr);
+    int w = c.w, h = c.h;
+    playroom_picture_size(80 * (800 - 20) / 100, 80 * (600 - 20) / 100, &w, &h);
+    img *plain = img_new(w, h, IMG_SCREEN);
+    bg_resample(plain, loaded, BG_SMOOTH);
+    ASSERT_EQ(picture->width, w);
+    ASSERT_EQ(picture->height, h);
+    const long bytes = IMG_HEAD_SIZE + (long)picture->pitch * picture->height;
+    EXPECT_EQ(std::memcmp(picture, plain, (size_t)bytes), 0);
+    img_free(plain);
+    img_free(loaded);
+    EXPECT_EQ(stop(), 1) << "counted memory not balanced";
   }
 }
 

@@ -47,6 +47,17 @@ TEST_F(Languages, EnglishTextsWithLineBreaks) {
   EXPECT_EQ(fatal_text([] { lt_get(700); }), "lt_get: lti 700 is NULL\n");
 }
 
+TEST_F(Languages, OnlyKeysSpelledAsTheNumberCount) {
+  write_text("sfiles/lang.ini",
+             "[MAIN]\nVersion=3\nCharSet=0\n[TEXTS]\n07=Padded\n+8=Signed\n 9 =Blanks around\nabc=Word\n"
+             "=Nameless\n10=First\n10=Second\n700=Beyond\n[texts]\n11=Second section\n");
+  lt_load();
+  EXPECT_STREQ(lt_get(9), "Blanks around");
+  EXPECT_STREQ(lt_get(10), "First");
+  for (int number : {7, 8, 11})
+    EXPECT_EQ(fatal_text([number] { lt_get(number); }), "lt_get: lti " + std::to_string(number) + " is NULL\n");
+}
+
 TEST_F(Languages, TheShippedEnglishFileHasTheTextsTheGameAsksFor) {
   lt_init(SUITE_SOURCE_DIR "/assets/english.ini");
   for (int number : {200, 201, 203, 220}) EXPECT_NE(lt_get(number)[0], 0) << number;
