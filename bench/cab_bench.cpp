@@ -148,13 +148,14 @@ int main(int argc, char **argv) {
   std::error_code ec;
   fs::remove_all(work_dir(), ec);
   if (!contest_ran) return 0;
-  // Median and spread of both, side by side, for whoever reads the console.
+  // Median and spread of both, side by side, for whoever reads the console (on standard error: standard
+  // output may be the JSON report).
   for (const auto &[name, s] : {std::pair<const char *, const Samples *>{"engine", &contest().engine},
                                 {"cabextract", &contest().cabextract}}) {
     std::vector<double> v = s->seconds;
     std::sort(v.begin(), v.end());
     double median = (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
-    std::printf("cab_bench: %-10s median %.1f ms, spread %.1f-%.1f ms over %zu runs\n", name, median * 1e3,
+    std::fprintf(stderr, "cab_bench: %-10s median %.1f ms, spread %.1f-%.1f ms over %zu runs\n", name, median * 1e3,
                 v.front() * 1e3, v.back() * 1e3, v.size());
   }
   return 0;

@@ -1,16 +1,14 @@
 // The launcher from its start to the moment "game.exe" starts (copy, game folder, extract pass, in test
 // mode), for a package with a 12-megapixel JPEG and the real "jp.cab", next to cabextract plus a copy.
 #include <benchmark/benchmark.h>
-#include <turbojpeg.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "bench/bench_photo.h"
 #include "launcher/loader.h"
 #include "shared/package.h"
 
@@ -25,35 +23,6 @@ fs::path work_dir() {
   return dir;
 }
 
-// A photo-like picture (smooth gradients with fine noise) so the JPEG has a photo's size.
-void make_picture(const fs::path &path) {
-  std::vector<unsigned char> rgb((size_t)picture_w * picture_h * 3);
-  uint32_t state = 0x9E3779B9u;
-  for (int y = 0; y < picture_h; y++) {
-    for (int x = 0; x < picture_w; x++) {
-      state = state * 1664525u + 1013904223u;
-      int noise = (int)(state >> 27) - 16;
-      unsigned char *p = &rgb[((size_t)y * picture_w + x) * 3];
-      p[0] = (unsigned char)std::clamp(x * 255 / picture_w + noise, 0, 255);
-      p[1] = (unsigned char)std::clamp(y * 255 / picture_h + noise, 0, 255);
-      p[2] = (unsigned char)std::clamp(((x ^ y) & 255) / 2 + 64 + noise, 0, 255);
-    }
-  }
-  tjhandle tj = tjInitCompress();
-  unsigned char *jpeg = nullptr;
-  unsigned long size = 0;
-  if (!tj ||
-      tjCompress2(tj, rgb.data(), picture_w, 0, picture_h, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0) != 0) {
-    std::fprintf(stderr, "loader_bench: cannot encode the picture\n");
-    std::exit(1);
-  }
-  std::FILE *f = std::fopen(path.c_str(), "wb");
-  std::fwrite(jpeg, 1, size, f);
-  std::fclose(f);
-  tjFree(jpeg);
-  tjDestroy(tj);
-}
-
 fs::path package() {
   static bool made = false;
   fs::path pkg = work_dir() / "game.exe";
@@ -65,7 +34,10 @@ fs::path package() {
     std::fprintf(stderr, "loader_bench: build jp.cab and loader first\n");
     std::exit(1);
   }
-  make_picture(work_dir() / "src" / "image.jpg");
+  if (!bench_photo_jpeg((work_dir() / "src" / "image.jpg").string(), picture_w, picture_h)) {
+    std::fprintf(stderr, "loader_bench: cannot encode the picture\n");
+    std::exit(1);
+  }
   std::FILE *f = std::fopen((work_dir() / "src" / "gsetup.ini").c_str(), "wb");
   std::fputs("[MAIN]\r\ntype=0\r\nimage=image.jpg\r\n", f);
   std::fclose(f);
@@ -119,6 +91,30 @@ void BM_cabextract_copy(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_cabextract_copy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// setup.exe in a game folder that holds the built game and codec library, on a system that has all their
+// libraries: from its start to its silent end (the dynamic loader lists each program's libraries).
+void BM_SetupCheck(benchmark::State &state) {
+  const fs::path folder = work_dir() / "setup";
+  fs::create_directories(folder);
+  std::error_code failed;
+  fs::copy_file(SETUP_FILE, folder / "setup.exe", fs::copy_options::overwrite_existing, failed);
+  for (const char *name : {"game.exe", "Pixolan.dll"})
+    if (!failed) fs::copy_file(fs::path(SUITE_DIST_DIR) / name, folder / name, fs::copy_options::overwrite_existing, failed);
+  if (failed) {
+    state.SkipWithError("build setup.exe, game.exe and Pixolan.dll first");
+    return;
+  }
+  // No display: a box would go to standard error instead, and the run must be silent.
+  const std::string cmd = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ./setup.exe 2> err.txt";
+  for (auto _ : state) {
+    if (std::system(cmd.c_str()) != 0 || fs::file_size(folder / "err.txt") != 0) {
+      state.SkipWithError("setup.exe found missing libraries or failed: see err.txt");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SetupCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

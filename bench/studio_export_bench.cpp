@@ -11,10 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include <turbojpeg.h>   // the camera-like source picture
-
+#include "bench/bench_photo.h"
 #include "studio/distribution/export.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/picture.h"
@@ -43,31 +41,9 @@ bench_setup &setup() {
   fs::create_directories(s.studio);
   pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
   if (!pic_codec_open()) return s;
-  // Like a camera's file: 4:2:0 at quality 90, with the fine grain of a photo (about 4 MB).
-  std::vector<unsigned char> pixels((size_t)SOURCE_W * SOURCE_H * 3);
-  uint32_t noise = 12345;
-  for (int y = 0; y < SOURCE_H; y++)
-    for (int x = 0; x < SOURCE_W; x++) {
-      noise = noise * 1103515245u + 12345u;
-      unsigned char *px = &pixels[((size_t)y * SOURCE_W + x) * 3];
-      const int stripe = ((x / 37) ^ (y / 53)) & 1 ? 60 : 0;
-      px[0] = (unsigned char)((x * 255 / SOURCE_W + (noise >> 28)) & 0xFF);
-      px[1] = (unsigned char)((y * 255 / SOURCE_H + stripe + (noise >> 29)) & 0xFF);
-      px[2] = (unsigned char)(((x + y) / 31 * 17 + (noise >> 28)) & 0xFF);
-    }
-  tjhandle encoder = tjInitCompress();
-  unsigned char *jpeg = nullptr;
-  unsigned long size = 0;
-  const bool encoded = encoder && tjCompress2(encoder, pixels.data(), SOURCE_W, 0, SOURCE_H, TJPF_BGR, &jpeg, &size,
-                                              TJSAMP_420, 90, 0) == 0;
-  if (encoder) tjDestroy(encoder);
-  if (!encoded) return s;
   s.picture = s.root / "big.jpg";
-  {
-    std::ofstream out(s.picture, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(jpeg), (std::streamsize)size);
-  }
-  tjFree(jpeg);
+  const long size = bench_photo_jpeg(s.picture.string(), SOURCE_W, SOURCE_H);
+  if (!size) return s;
   s.picture_mb = (double)size / 1e6;
   for (auto [name, stand_in_size] : {std::pair<const char *, long>{"loader.dat", 1 << 20}, {"jp.cab", 3 << 20}}) {
     const fs::path built = fs::path(SUITE_DIST_DIR) / name;

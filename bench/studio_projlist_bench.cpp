@@ -4,15 +4,12 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QScrollBar>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "studio/projects/codec.h"
+#include "bench/bench_studio_main.h"
 #include "studio/projects/project.h"
 #include "studio/projlist/projectlist.h"
 #include "studio/shell/header.h"
@@ -94,13 +91,4 @@ BENCHMARK(BM_ScrollRow300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
-  if (!pic_codec_open()) std::fprintf(stderr, "codec: %s\n", pic_codec_error());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return bench_studio_main(argc, argv, nullptr); }

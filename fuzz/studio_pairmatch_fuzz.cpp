@@ -35,7 +35,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   root = fs::temp_directory_path() / ("studio_pairmatch_fuzz_" + std::to_string(getpid()));
   fs::create_directories(root / "projects");
   project_folders_init_at((root / "projects").c_str(), (root / "work").c_str());
-  pic_codec_open();   // when the codec library is found, BMP and PNG inputs reach it too
+#ifdef FUZZ_CODEC_LIBRARY
+  pic_codec_set_library_name(FUZZ_CODEC_LIBRARY);
+#endif
+  // Without the codec library only the reduced-scale JPEG decoding is fuzzed: say so.
+  if (!pic_codec_open()) std::fprintf(stderr, "studio pairmatch fuzz: no codec library: %s\n", pic_codec_error());
   std::atexit([] {
     project_folders_done();
     std::error_code ignored;

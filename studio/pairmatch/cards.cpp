@@ -19,6 +19,12 @@
 
 // A JPEG larger than this is left to the codec library in one piece (no camera writes one).
 static const long FAST_JPEG_LIMIT = 64L << 20;
+// The codec library's own picture limits. A header may claim any size up to 65535 x 65535 in a few hundred
+// bytes, and a progressive file makes the decoder hold coefficients for every declared block, whatever the
+// scale: beyond these a lying header would take gigabytes and many seconds here, so the codec library
+// decides instead (it refuses them).
+static const int FAST_JPEG_MAX_SIDE = 32768;
+static const long long FAST_JPEG_MAX_PIXELS = 256LL * 1024 * 1024;
 
 int cards_md5_text(const char *path, char out[33]) {
   out[0] = 0;
@@ -33,8 +39,9 @@ int cards_md5_text(const char *path, char out[33]) {
 }
 
 // A JPEG decoded at the smallest DCT scale that still covers its size fitted into the box (*fit_w, *fit_h
-// receive that size). Null for CMYK, anything the library only warns about, or a failure: the codec
-// library then decides, so the rules on damaged files stay in one place.
+// receive that size). Null for CMYK, a size beyond the codec library's limits, anything the library only
+// warns about, or a failure: the codec library then decides, so the rules on damaged files stay in one
+// place.
 static img_view *decode_jpeg_covering(const std::string &bytes, int box_w, int box_h, int *fit_w, int *fit_h) {
   const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
   tjhandle decoder = tjInitDecompress();
@@ -42,7 +49,8 @@ static img_view *decode_jpeg_covering(const std::string &bytes, int box_w, int b
   int w = 0, h = 0, subsampling = 0, colourspace = 0;
   img_view *picture = nullptr;
   if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
-      w > 0 && h > 0 && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
+      w > 0 && h > 0 && w <= FAST_JPEG_MAX_SIDE && h <= FAST_JPEG_MAX_SIDE &&
+      (long long)w * h <= FAST_JPEG_MAX_PIXELS && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
     *fit_w = w;
     *fit_h = h;
     fit_inside(box_w, box_h, fit_w, fit_h, 1);

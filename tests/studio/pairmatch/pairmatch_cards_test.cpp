@@ -128,9 +128,20 @@ TEST_F(PairMatchCards, BadInputTakesNoSlot) {
   EXPECT_EQ(cards_refusal_text(CARD_NO_FILE, ""), "");
   EXPECT_EQ(cards_add(path("junk.jpg").c_str()), CARD_UNREADABLE);
   EXPECT_EQ(cards_refusal_text(CARD_UNREADABLE, "/x/junk.jpg"), "This picture cannot be read:\n/x/junk.jpg");
+  // 251 bytes of progressive JPEG claiming 64529 x 8457 pixels: the reduced-scale decoding must not take
+  // it on (it held coefficients for every declared block: gigabytes, many seconds); the codec refuses it.
+  QFile giant(QString::fromStdString(path("giant.jpg")));
+  ASSERT_TRUE(giant.open(QIODevice::WriteOnly));
+  giant.write(QByteArray::fromBase64(
+      "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pJCwzOko+MzZGNywtQFdBRkxOUlNS"
+      "Mj5aYVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09P"
+      "T0//wgARCCEJ/BEDASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAUD/8QAFQEBAQAAAAAAAAAAAAAAAAAAAAX/2gAMAwEAAhAD"
+      "EAAAAdFpAAABPxCUSiVj/9k="));
+  giant.close();
+  EXPECT_EQ(cards_add(path("giant.jpg").c_str()), CARD_UNREADABLE);
   EXPECT_EQ(cards_used_count(), 0);
   EXPECT_FALSE(in_work_folder("mem_0.jpg"));
-  // The refused file's digest does not block a good picture in the same slot.
+  // The refused files' digests do not block a good picture in the same slot.
   EXPECT_EQ(cards_add(picture("good.jpg", 80, 60, 5).c_str()), 0);
 }
 
