@@ -184,6 +184,15 @@ void ProjectList::runCommand(int command) {
   // Copies: the dialogs below may outlive the item.
   const std::string folder = items[(size_t)selected_index].folder;
   const int kind = items[(size_t)selected_index].kind;
+  if (command == PROJLIST_OPEN || command == PROJLIST_PLAY || command == PROJLIST_EMAIL || command == PROJLIST_EXPORT) {
+    // A folder whose project file is gone or damaged is not a project of an unknown kind: say what is wrong
+    // instead of offering a newer version.
+    if (!project_can_load(folder.c_str())) {
+      studio_message_box(window(), QString(TEXT_CANNOT_OPEN).arg(items[(size_t)selected_index].title), QString(),
+                         MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
   switch (command) {
     case PROJLIST_OPEN:
       if (kindTest(kind) && host.open) host.open(folder.c_str());
@@ -200,7 +209,7 @@ void ProjectList::runCommand(int command) {
 void ProjectList::runOnLoaded(const std::string &folder, int kind, const std::function<void(QWidget *)> &action,
                               bool clear_after) {
   if (!kindTest(kind)) return;
-  // Loading clears the open project first; a folder that lost its project file stops here, silently.
+  // Loading clears the open project first; the project file was there a moment ago.
   if (!project_load(folder.c_str())) return;
   if (action) action(window());
   if (clear_after) project_clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>   // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -519,6 +520,77 @@ TEST_F(Project, MusicCopiesStopThePreviewFirst) {
   EXPECT_FALSE(fs::exists(root / "work" / "bckgmusic.MiD"));
   EXPECT_EQ(stops, 3);
   project_set_music_stop_hook(nullptr);
+}
+
+// A new music file that cannot be taken in leaves the old one, in the record and in the work folder.
+TEST_F(Project, FailedMusicInsertKeepsTheOldMusic) {
+  const std::string old_song = (root / "in" / "old.mid").string();
+  write_file(old_song, "MThd old");
+  ASSERT_EQ(project_set_completion_music(old_song.c_str()), 1);
+  const std::string pipe = (root / "in" / "pipe.wav").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);   // readable, but no copy can be made of it
+  for (const std::string &bad : {(root / "in" / "gone.wav").string(), pipe, (root / "in").string()}) {
+    EXPECT_EQ(project_set_completion_music(bad.c_str()), 0) << bad;
+    EXPECT_STREQ(project.completion_music, "finalmusic.mid") << bad;
+    EXPECT_EQ(read_file(root / "work" / "finalmusic.mid"), "MThd old") << bad;
+    EXPECT_EQ(snapshot(root / "work").size(), 1u) << bad;
+  }
+  // A good one replaces it, also under another extension.
+  const std::string new_song = (root / "in" / "new.wav").string();
+  write_file(new_song, "RIFF new");
+  ASSERT_EQ(project_set_completion_music(new_song.c_str()), 1);
+  EXPECT_STREQ(project.completion_music, "finalmusic.wav");
+  EXPECT_EQ(snapshot(root / "work"), (std::map<std::string, std::string>{{"finalmusic.wav", "RIFF new"}}));
+}
+
+// Thumbnails decoded at a reduced JPEG scale have the size and look of a full decode.
+TEST_F(Project, ReducedDecodingMatchesTheFullDecode) {
+  // A smooth photo-like JPEG (a gradient), and other files that take the full way.
+  const auto gradient = [&](const std::string &name, int w, int h) {
+    img_view *p = pic_new(w, h, IMG_24BIT);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        uint8_t *px = p->pixels + (long)y * p->stride + x * 3;
+        px[0] = (uint8_t)(255 * x / w), px[1] = (uint8_t)(255 * y / h), px[2] = (uint8_t)(128 + 100 * (x + y) / (w + h));
+      }
+    const std::string path = (root / "in" / name).string();
+    const bool bmp = name.find(".bmp") != std::string::npos;
+    EXPECT_EQ(bmp ? pic_save_bmp(p, path.c_str()) : pic_save_jpg(p, path.c_str(), 90), 1);
+    pic_free(p);
+    return path;
+  };
+  const struct { const char *name; int w, h, box_w, box_h, enlarge; } cases[] = {
+      {"big.jpg", 2400, 1600, 128, 128, 1},    // 1/8 scale covers 128 x 85
+      {"tall.jpg", 900, 1700, 256, 256, 1},    // card back box
+      {"odd.jpg", 1001, 333, 117, 87, 1},      // sizes that do not divide evenly
+      {"small.jpg", 60, 40, 128, 128, 1},      // enlarged: decoded at full size
+      {"kept.jpg", 60, 40, 128, 128, 0},       // not enlarged: stays as it is
+      {"scan.bmp", 800, 600, 128, 128, 1},     // not a JPEG
+  };
+  for (const auto &c : cases) {
+    const std::string path = gradient(c.name, c.w, c.h);
+    img_view *fast = pic_load_reduced(path.c_str(), c.box_w, c.box_h, c.enlarge);
+    img_view *full = pic_load_fitted(path.c_str(), c.box_w, c.box_h, c.enlarge);
+    ASSERT_TRUE(fast && full) << c.name;
+    ASSERT_EQ(fast->w, full->w) << c.name;
+    ASSERT_EQ(fast->h, full->h) << c.name;
+    int worst = 0;
+    for (int y = 0; y < fast->h; y++)
+      for (int x = 0; x < fast->w * 3; x++)
+        worst = std::max(worst, std::abs(fast->pixels[(long)y * fast->stride + x] - full->pixels[(long)y * full->stride + x]));
+    EXPECT_LE(worst, 4) << c.name;
+    pic_free(fast);
+    pic_free(full);
+  }
+  // Damaged JPEG files give nothing either way, and a header claiming a vast picture is not believed.
+  write_file(root / "in" / "cut.jpg", read_file(gradient("whole.jpg", 800, 600)).substr(0, 300));
+  std::string vast = read_file(gradient("vast.jpg", 16, 16));
+  const size_t sof = vast.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  vast[sof + 5] = vast[sof + 6] = vast[sof + 7] = vast[sof + 8] = '\x7F';   // 32639 x 32639 in 1 KB
+  write_file(root / "in" / "vast.jpg", vast);
+  for (const char *bad : {"cut.jpg", "vast.jpg", "missing.jpg"})
+    EXPECT_EQ(pic_load_reduced((root / "in" / bad).c_str(), 128, 128, 1), nullptr) << bad;
 }
 
 // The saves below replace project A (red) by project B (blue) in game_0.
