@@ -34,6 +34,7 @@ static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
 static int last_save_ok = 1;   // whether the last save of the open project reached the disk
+static std::string load_left_out;   // files the last load named but could not read, ", " between them
 
 // Value limits of project files; values from files are clamped into them.
 enum {
@@ -537,11 +538,17 @@ static void read_name(const std::string &ini, const char *key, char *out) {
   copy_text(out, PROJECT_NAME_MAX, store_plain_name(value) ? value : "");
 }
 
+static void note_left_out(const char *name) {
+  if (!load_left_out.empty()) load_left_out += ", ";
+  load_left_out += name;
+}
+
 // Copies a named file of the folder into the work folder; on failure the name is emptied.
 static int take_from_folder(const char *folder, char *name) {
   if (!name[0]) return 0;
   const std::string real = store_own_file(folder_file(folder, name), -1);
   if (!real.empty() && store_copy(real, work_file(name))) return 1;
+  note_left_out(name);
   name[0] = 0;
   return 0;
 }
@@ -554,6 +561,7 @@ static img_view *take_picture_from_folder(const char *folder, char *name, Decode
   const std::string real = store_own_file(folder_file(folder, name), -1);
   img_view *picture = real.empty() ? nullptr : load(real.c_str());
   if (!picture || !take_from_folder(folder, name)) {
+    if (!picture) note_left_out(name);
     pic_free(picture);
     files_delete(work_file(name).c_str());
     name[0] = 0;
@@ -562,9 +570,12 @@ static img_view *take_picture_from_folder(const char *folder, char *name, Decode
   return picture;
 }
 
+const char *project_load_left_out(void) { return load_left_out.c_str(); }
+
 int project_load(const char *folder) {
   busy_scope busy;
   project_clear();
+  load_left_out.clear();
   const std::string ini = project_file_of(folder);
   if (ini.empty()) return 0;
   copy_text(project.folder, (int)sizeof project.folder, folder);

@@ -90,6 +90,9 @@ void project_new(int kind);               // clear, set the kind, choose the def
 // or as the folder itself), pipes and oversized project files count as absent.
 int project_load(const char *folder);
 int project_can_load(const char *folder);   // what project_load needs is there (no file is decoded)
+// The files the last project_load found named but could not read (left out of the project), as
+// "image.jpg, mem_3.jpg"; "" when none.
+const char *project_load_left_out(void);
 // Save with the name prompt and the replace question. Returns 0 only when the prompt was cancelled
 // (a No to the replace question returns 1 without saving, as the caller has nothing to undo).
 struct project_prompts {
