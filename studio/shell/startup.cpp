@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/endsignal.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
@@ -181,9 +182,12 @@ int studio_main(int argc, char **argv) {
     });
   }
 
-  // 7. The loop ends when the window closes; the header band tears the studio down with it.
+  // 7. The loop ends when the window closes; the header band tears the studio down with it. The end of
+  // the desktop session (or Ctrl+C) ends the loop the same way, without questions: nobody is there to
+  // answer them, and the work folder and the one-copy lock must not stay behind.
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+  end_signals_watch(&app, [] { QCoreApplication::quit(); });
   const int code = app.exec();
   delete input_end;
   delete window;

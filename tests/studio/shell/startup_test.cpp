@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,35 @@ TEST(Startup, SecondStartRaisesTheFirstAndHandsOverItsFiles) {
   EXPECT_EQ(first.finish(), 0);
 
   // With the first one gone, the next start is a first start again.
+  Crafton again(studio.dir, 1024, 768);
+  EXPECT_TRUE(again.waitFor("home page shown"));
+  EXPECT_EQ(again.finish(), 0);
+}
+
+// The work folders in the temporary folder: kso0, kso1, ...
+static int work_folders() {
+  const char *tmp = getenv("TMPDIR");
+  int n = 0;
+  std::error_code e;
+  for (const auto &entry : fs::directory_iterator(tmp && *tmp ? tmp : "/tmp", e))
+    if (entry.path().filename().string().rfind("kso", 0) == 0 && entry.is_directory()) n++;
+  return n;
+}
+
+TEST(Startup, EndOfSessionSignalsEndTheStudioThroughItsCleanUp) {
+  StudioFolder studio;
+  const int before = work_folders();
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    Crafton run(studio.dir, 1024, 768);
+    ASSERT_TRUE(run.waitFor("home page shown"));
+    EXPECT_EQ(work_folders(), before + 1);
+    kill(run.pid, sig);
+    EXPECT_TRUE(run.waitFor("ended")) << run.seen;
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(work_folders(), before) << "the work folder goes with the studio";
+  }
+  // The one-copy lock went too: the next start is a first start.
   Crafton again(studio.dir, 1024, 768);
   EXPECT_TRUE(again.waitFor("home page shown"));
   EXPECT_EQ(again.finish(), 0);
