@@ -3,14 +3,19 @@
 
 #include <QUuid>   // new GUIDs for each save
 
+#include <fcntl.h>      // open: work folders are held and tested through their descriptors
+#include <sys/file.h>   // flock: a running studio holds its work folder
 #include <sys/stat.h>   // lstat: a project folder's name may hold a link or a file
+#include <unistd.h>     // close, getuid
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -25,11 +30,15 @@ namespace fs = std::filesystem;
 // ---- State --------------------------------------------------------------------------------------------------
 open_project project;
 
-enum { KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000 };
+enum {
+  KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000,
+  WORK_FOLDER_STALE_SECONDS = 24 * 60 * 60,   // a work folder unchanged this long and held by no studio goes
+};
 static const char *const kind_names[KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
 
 static std::string projects_dir;   // no trailing "/"
 static std::string work_dir;
+static int work_lock = -1;   // descriptor of the work folder, locked while this studio runs
 static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
@@ -104,9 +113,37 @@ int project_choose_projects_folder(const char *studio_folder, char *out, int siz
   return 1;
 }
 
+// "kso" followed by digits only: a work folder (not "ksorv...", the launcher's game folders).
+static int is_work_folder_name(const char *name) {
+  if (std::strncmp(name, "kso", 3) != 0 || !name[3]) return 0;
+  for (const char *p = name + 3; *p; p++)
+    if (*p < '0' || *p > '9') return 0;
+  return 1;
+}
+
+// Work folders of studios that were killed pile up in the temporary folder. Each running studio holds a
+// lock on its own, so one that is unlocked, ours, and unchanged for a day is left over and deleted.
+static void tidy_stale_work_folders(const char *temp) {
+  std::error_code e;
+  const time_t now = time(nullptr);
+  std::vector<std::string> stale;
+  for (fs::directory_iterator it(temp, e), end; !e && it != end; it.increment(e))
+    if (is_work_folder_name(it->path().filename().c_str())) stale.push_back(it->path().string());
+  for (const std::string &folder : stale) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_uid == getuid() && now - st.st_mtime > WORK_FOLDER_STALE_SECONDS &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      store_remove_tree(folder);
+    close(fd);
+  }
+}
+
 static int make_work_folder(std::string &out) {
   char temp[4096];
   if (!temp_dir(temp, (int)sizeof temp)) return 0;
+  tidy_stale_work_folders(temp);
   for (int i = 0; i < WORK_FOLDER_TRIES; i++) {
     std::string candidate = std::string(temp) + "kso" + std::to_string(i);
     std::error_code e;
@@ -133,6 +170,9 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
   std::error_code e;
   if (!projects_dir.empty()) fs::create_directories(projects_dir, e);
   if (!work_dir.empty()) fs::create_directories(work_dir, e);
+  if (work_lock >= 0) close(work_lock);
+  work_lock = work_dir.empty() ? -1 : open(work_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (work_lock >= 0) flock(work_lock, LOCK_EX | LOCK_NB);
   if (!projects_dir.empty()) store_tidy(projects_dir);
   project_clear();
   return !projects_dir.empty() && !work_dir.empty() && fs::is_directory(projects_dir, e) &&
@@ -142,6 +182,8 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
 void project_folders_done(void) {
   project_clear();
   if (!work_dir.empty()) store_remove_tree(work_dir);
+  if (work_lock >= 0) close(work_lock);
+  work_lock = -1;
 }
 
 const char *project_projects_folder(void) { return projects_dir.c_str(); }

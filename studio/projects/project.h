@@ -69,6 +69,8 @@ int project_choose_projects_folder(const char *studio_folder, char *out, int siz
 bool project_folder_is_installed(const char *folder);
 // Chooses and creates the projects folder, creates the work folder ("kso%i" in the temporary folder),
 // finishes or removes what an interrupted save left behind, clears the project. 1 when both exist.
+// Work folders of killed studios (unchanged for a day and locked by no running studio) are deleted;
+// the studio holds a lock on its own work folder until project_folders_done.
 int project_folders_init(const char *studio_folder);
 int project_folders_init_at(const char *projects_folder, const char *work_folder);
 void project_folders_done(void);            // clears the project, deletes the work folder

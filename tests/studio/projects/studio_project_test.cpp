@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>   // flock: a running studio holds its work folder
 #include <sys/stat.h>   // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -520,6 +523,34 @@ TEST_F(Project, MusicCopiesStopThePreviewFirst) {
   EXPECT_FALSE(fs::exists(root / "work" / "bckgmusic.MiD"));
   EXPECT_EQ(stops, 3);
   project_set_music_stop_hook(nullptr);
+}
+
+// Start-up deletes work folders of killed studios: ours, unchanged for a day and locked by no studio.
+TEST_F(Project, StartUpDeletesStaleWorkFoldersOnly) {
+  const fs::path temp = fs::temp_directory_path();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(49);
+  for (const char *name : {"kso900", "kso901", "kso902", "ksorv903", "kso9x"}) {
+    fs::create_directories(temp / name / "inner");
+    write_file(temp / name / "inner" / "image.jpg", "x");
+    if (std::string(name) != "kso902") fs::last_write_time(temp / name, old);
+  }
+  write_file(temp / "kso904", "a file");
+  fs::last_write_time(temp / "kso904", old);
+  const int held = open((temp / "kso901").c_str(), O_RDONLY | O_DIRECTORY);   // a studio still running
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  project_folders_done();
+  fs::create_directories(root / "studio");
+  ASSERT_EQ(project_folders_init((root / "studio").c_str()), 1);
+  EXPECT_FALSE(fs::exists(temp / "kso900"));
+  for (const char *kept : {"kso901", "kso902", "ksorv903", "kso9x", "kso904"}) EXPECT_TRUE(fs::exists(temp / kept)) << kept;
+  EXPECT_TRUE(fs::is_directory(project_work_folder()));
+  close(held);
+  // This studio's own folder is held while it runs, however old it looks.
+  fs::last_write_time(project_work_folder(), old);
+  const int probe = open(project_work_folder(), O_RDONLY | O_DIRECTORY);
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
 }
 
 // A new music file that cannot be taken in leaves the old one, in the record and in the work folder.
