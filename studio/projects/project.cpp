@@ -710,7 +710,8 @@ static int write_preview(const open_project &r, const std::string &path) {
   if (!name[0]) return 0;
   img_view *decoded = nullptr;
   const img_view *source = r.picture_bitmap;
-  if (!source || std::strcmp(name, r.picture) != 0) source = decoded = pic_load_file(work_file(name).c_str());
+  if (!source || std::strcmp(name, r.picture) != 0)   // a card or the card back: decoded near the size needed
+    source = decoded = pic_load_reduced(work_file(name).c_str(), PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, 1);
   if (!source) return 0;
   int w = source->w, h = source->h;
   fit_inside(PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, &w, &h, 1);
