@@ -8,6 +8,8 @@
 #include <sys/stat.h>   // lstat: a project folder's name may hold a link or a file
 #include <unistd.h>     // close, getuid
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,6 +36,7 @@ open_project project;
 enum {
   KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000,
   WORK_FOLDER_STALE_SECONDS = 24 * 60 * 60,   // a work folder unchanged this long and held by no studio goes
+  CARD_LOAD_THREADS = 4,                       // threads that make card thumbnails while a project loads
 };
 static const char *const kind_names[KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
 
@@ -614,6 +618,51 @@ static img_view *take_picture_from_folder(const char *folder, char *name, Decode
 
 const char *project_load_left_out(void) { return load_left_out.c_str(); }
 
+// The cards of a loading project: their thumbnails are made on a few threads at once (each card is a whole
+// JPEG to decode, however small the thumbnail), then taken in order on this thread.
+static void load_card_thumbnails(const char *folder, const std::string &ini) {
+  std::string files[PROJECT_SLOTS];
+  img_view *thumbnails[PROJECT_SLOTS] = {};
+  std::vector<int> used;
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    char key[32], name[32];
+    card_slot &slot = project.cards[i];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    profile_get_string(ini.c_str(), PROJECT_SECTION, key, "", slot.digest, (int)sizeof slot.digest);
+    if (!slot.digest[0]) continue;
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    files[i] = store_own_file(folder_file(folder, name), -1);
+    used.push_back(i);
+  }
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < used.size();)
+      if (!files[used[k]].empty()) thumbnails[used[k]] = project_card_thumbnail(files[used[k]].c_str());
+  };
+  const unsigned helpers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, CARD_LOAD_THREADS) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers && t + 1 < used.size(); t++) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error &) {   // no thread to be had: this one does the rest
+      break;
+    }
+  }
+  work();
+  for (std::thread &t : threads) t.join();
+  for (int i : used) {
+    char name[32];
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    card_slot &slot = project.cards[i];
+    slot.thumbnail = thumbnails[i];
+    if (!slot.thumbnail || !store_copy(files[i], work_file(name))) {
+      note_left_out(name);
+      files_delete(work_file(name).c_str());
+      free_slot(&slot);
+    }
+  }
+}
+
 int project_load(const char *folder) {
   busy_scope busy;
   project_clear();
@@ -653,16 +702,7 @@ int project_load(const char *folder) {
     return pic_load_reduced(path, PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX, 1);
   });
 
-  for (int i = 0; i < PROJECT_SLOTS; i++) {
-    char key[32], name[PROJECT_NAME_MAX];
-    card_slot &slot = project.cards[i];
-    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
-    profile_get_string(ini.c_str(), s, key, "", slot.digest, (int)sizeof slot.digest);
-    if (!slot.digest[0]) continue;
-    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
-    slot.thumbnail = take_picture_from_folder(folder, name, project_card_thumbnail);
-    if (!slot.thumbnail) free_slot(&slot);
-  }
+  load_card_thumbnails(folder, ini);
   return 1;
 }
 

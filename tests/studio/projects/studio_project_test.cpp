@@ -365,6 +365,35 @@ TEST_F(Project, ListThumbnailComesFromTheRepresentativePicture) {
   EXPECT_EQ(project.card_back_thumbnail->h, 192);
 }
 
+// Cards are made into thumbnails several at a time while a project loads: each lands in its own slot.
+TEST_F(Project, LoadedCardsKeepTheirSlots) {
+  const struct { int slot; uint32_t colour; } cards[] = {
+      {0, 0xFF0000}, {5, 0x00FF00}, {7, 0x0000FF}, {20, 0xFFFF00}, {33, 0x00FFFF}, {49, 0xFF00FF}};
+  project_new(KIND_PAIR_MATCH);
+  for (const auto &c : cards) {
+    const std::string name = "mem_" + std::to_string(c.slot) + ".jpg";
+    const std::string file = picture(name, 300, 200, c.colour);
+    ASSERT_TRUE(fs::copy_file(file, root / "work" / name));
+    project.cards[c.slot].thumbnail = project_card_thumbnail(file.c_str());
+    std::snprintf(project.cards[c.slot].digest, PROJECT_DIGEST_SIZE, "%032x", c.slot);
+  }
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  ASSERT_EQ(project_load("game_0"), 1);
+  int used = 0;
+  for (const card_slot &slot : project.cards) used += slot.thumbnail != nullptr;
+  EXPECT_EQ(used, 6);
+  for (const auto &c : cards) {
+    const img_view *t = project.cards[c.slot].thumbnail;
+    ASSERT_NE(t, nullptr) << c.slot;
+    const uint8_t *px = t->pixels + 64 * t->stride + 64 * 3;
+    EXPECT_EQ((uint32_t)((px[2] > 128) << 16 | (px[1] > 128) << 8 | (px[0] > 128)),
+              (c.colour & 0x800000 ? 1u << 16 : 0) | (c.colour & 0x8000 ? 1u << 8 : 0) | (c.colour & 0x80 ? 1u : 0))
+        << c.slot;
+    EXPECT_TRUE(fs::exists(root / "work" / ("mem_" + std::to_string(c.slot) + ".jpg"))) << c.slot;
+  }
+  EXPECT_STREQ(project_load_left_out(), "");
+}
+
 TEST_F(Project, CardThumbnailIsCentredOnWhiteInABlackFrame) {
   img_view *t = project_card_thumbnail(picture("wide.jpg", 200, 100, 0x0000FF).c_str());
   ASSERT_NE(t, nullptr);
