@@ -1,5 +1,6 @@
-// The studio model: a save with a 12 MP picture (copy + list thumbnail), pic_blur of the completion
-// preview's shadow, and reading a list of 200 projects (title, kind and thumbnail each).
+// The studio model: a save with a 12 MP picture (copy + list thumbnail), opening a Pair Match project of
+// 12 cards of 12 MP, pic_blur of the completion preview's shadow, and reading a list of 200 projects
+// (title, kind and thumbnail each).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -58,6 +59,41 @@ void BM_SaveProject12MP(benchmark::State &state) {
   state.counters["MB"] = (double)fs::file_size(photo) / 1e6;
 }
 BENCHMARK(BM_SaveProject12MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+// Opening a Pair Match project of 12 cards, each a 12 MP photo: every card is copied into the work folder
+// and made into its 128 x 128 thumbnail.
+void BM_LoadPairMatch12Cards12MP(benchmark::State &state) {
+  Scratch s;
+  project_new(KIND_PAIR_MATCH);
+  for (int i = 0; i < 12; i++) {
+    const std::string name = "mem_" + std::to_string(i) + ".jpg";
+    const std::string photo = make_photo(s.root / name, 4000 - i, 3000);   // 12 different files
+    fs::copy_file(photo, s.root / "work" / name);
+    project.cards[i].thumbnail = project_card_thumbnail(photo.c_str());
+    std::snprintf(project.cards[i].digest, PROJECT_DIGEST_SIZE, "%032x", i + 1);
+  }
+  if (!project_save_into("game_0")) state.SkipWithError("project not saved");
+  for (auto _ : state) {
+    if (!project_load("game_0") || !project.cards[11].thumbnail) state.SkipWithError("project not loaded");
+  }
+}
+BENCHMARK(BM_LoadPairMatch12Cards12MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+
+// One card's thumbnail picture from a 12 MP JPEG: decoded at a reduced scale, and, for comparison, decoded
+// at full size and shrunk (what loading a card cost before).
+void BM_CardThumbnail12MP(benchmark::State &state) {
+  Scratch s;
+  const std::string photo = make_photo(s.root / "photo.jpg", 4000, 3000);
+  const bool reduced = state.range(0) == 1;
+  for (auto _ : state) {
+    img_view *fitted = reduced ? pic_load_reduced(photo.c_str(), PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, 1)
+                               : pic_load_fitted(photo.c_str(), PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, 1);
+    if (!fitted) state.SkipWithError("not decoded");
+    pic_free(fitted);
+  }
+  state.SetLabel(reduced ? "reduced-scale decode" : "full decode");
+}
+BENCHMARK(BM_CardThumbnail12MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
 // The completion preview's shadow mask at 600 x 450: zero with a rectangle of 114, sigma 10.
 void BM_BlurShadowMask(benchmark::State &state) {

@@ -1,10 +1,14 @@
 // The studio's access to the codec library: decoded pictures become toolkit pictures, and back to files.
 #include "studio/projects/codec.h"
 
+#include <turbojpeg.h>   // reduced-scale decoding of JPEG thumbnails
+
 #include <cstring>
+#include <string>
 
 #include "platform/codeclib.h"
 #include "studio/projects/picture.h"
+#include "studio/projects/storage.h"
 
 static codeclib pic_codec;
 static const char *pic_codec_name = PIX_LIBRARY_NAME;
@@ -55,21 +59,88 @@ img_view *pic_load_file(const char *path) {
   return adopt(pic_codec.load_image(path));
 }
 
+// The picture resampled to w x h (at least 1 x 1); the picture itself when it has that size. Frees it.
+static img_view *fitted_from(img_view *picture, int w, int h) {
+  if (w == picture->w && h == picture->h) return picture;
+  if (w < 1) w = 1;
+  if (h < 1) h = 1;
+  img_view *fitted = pic_new(w, h, IMG_24BIT);
+  if (fitted && !pic_resample(fitted, picture)) {
+    pic_free(fitted);
+    fitted = nullptr;
+  }
+  pic_free(picture);
+  return fitted;
+}
+
 img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge) {
   img_view *full = pic_load_file(path);
   if (!full) return nullptr;
   int w = full->w, h = full->h;
   fit_inside(box_w, box_h, &w, &h, enlarge);
-  if (w == full->w && h == full->h) return full;
-  if (w < 1) w = 1;
-  if (h < 1) h = 1;
-  img_view *fitted = pic_new(w, h, IMG_24BIT);
-  if (fitted && !pic_resample(fitted, full)) {
-    pic_free(fitted);
-    fitted = nullptr;
+  return fitted_from(full, w, h);
+}
+
+// A JPEG of this size or more is left to the codec library in one piece (no camera writes one).
+static const long REDUCED_JPEG_MAX_BYTES = 64L << 20;
+// As the codec library: a header that claims more pixels per byte of file than any real JPEG has is a
+// damaged or hostile file, refused before memory is taken for it.
+static const long long REDUCED_PIXELS_PER_BYTE = 2048;
+
+// The JPEG bytes decoded at the smallest scale whose size still covers twice *fit_w x *fit_h (the full
+// size fitted into the box): the smooth filter then still shrinks, and the result looks like the full
+// decode's, also at the edges. Null when the reduced decoding does not apply (not a baseline colour or grey JPEG,
+// damaged data, a warning): the caller then takes the codec library's way.
+static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, int enlarge, int *fit_w, int *fit_h) {
+  const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+  tjhandle decoder = tjInitDecompress();
+  if (!decoder) return nullptr;
+  img_view *picture = nullptr;
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
+      w > 0 && h > 0 && (long long)w * h <= REDUCED_PIXELS_PER_BYTE * (long long)bytes.size() &&
+      (colourspace == TJCS_YCbCr || colourspace == TJCS_GRAY || colourspace == TJCS_RGB)) {
+    *fit_w = w;
+    *fit_h = h;
+    fit_inside(box_w, box_h, fit_w, fit_h, enlarge);
+    int count = 0, best_w = w, best_h = h;
+    tjscalingfactor best = {1, 1};
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; i++) {
+      const int sw = TJSCALED(w, factors[i]), sh = TJSCALED(h, factors[i]);
+      if (sw >= 2 * *fit_w && sh >= 2 * *fit_h && (long long)sw * sh < (long long)best_w * best_h)
+        best_w = sw, best_h = sh, best = factors[i];
+    }
+    if (*fit_w > 0 && *fit_h > 0) picture = pic_new(best_w, best_h, IMG_24BIT);
+    if (picture && tjDecompress2(decoder, data, (unsigned long)bytes.size(), picture->pixels, best_w, picture->stride,
+                                 best_h, TJPF_BGR, TJFLAG_LIMITSCANS) != 0) {
+      pic_free(picture);
+      picture = nullptr;
+    }
+    // A reduced size is rounded up to whole pixels; the last column or row then holds less than one pixel
+    // of the picture. Leaving it out keeps the picture's proportions, so the result lines up with the
+    // full decode.
+    if (picture) {
+      const int exact_w = (int)(((long long)w * best.num + best.denom / 2) / best.denom);
+      const int exact_h = (int)(((long long)h * best.num + best.denom / 2) / best.denom);
+      picture->w = exact_w >= *fit_w && exact_w > 0 ? exact_w : picture->w;
+      picture->h = exact_h >= *fit_h && exact_h > 0 ? exact_h : picture->h;
+    }
   }
-  pic_free(full);
-  return fitted;
+  tjDestroy(decoder);
+  return picture;
+}
+
+img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge) {
+  if (!pic_codec.library || !path || !*path) return nullptr;
+  std::string bytes;
+  img_view *scaled = nullptr;
+  int w = 0, h = 0;
+  if (store_read_all(path, bytes, REDUCED_JPEG_MAX_BYTES) && (long)bytes.size() < REDUCED_JPEG_MAX_BYTES &&
+      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
+    scaled = decode_reduced(bytes, box_w, box_h, enlarge, &w, &h);
+  if (!scaled) return pic_load_fitted(path, box_w, box_h, enlarge);
+  return fitted_from(scaled, w, h);
 }
 
 img_view *pic_load_jpeg_memory(const void *bytes, long size) {

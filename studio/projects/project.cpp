@@ -3,12 +3,22 @@
 
 #include <QUuid>   // new GUIDs for each save
 
+#include <fcntl.h>      // open: work folders are held and tested through their descriptors
+#include <sys/file.h>   // flock: a running studio holds its work folder
+#include <sys/stat.h>   // lstat: a project folder's name may hold a link or a file
+#include <unistd.h>     // close, getuid
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -23,15 +33,21 @@ namespace fs = std::filesystem;
 // ---- State --------------------------------------------------------------------------------------------------
 open_project project;
 
-enum { KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000 };
+enum {
+  KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000,
+  WORK_FOLDER_STALE_SECONDS = 24 * 60 * 60,   // a work folder unchanged this long and held by no studio goes
+  CARD_LOAD_THREADS = 4,                       // threads that make card thumbnails while a project loads
+};
 static const char *const kind_names[KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
 
 static std::string projects_dir;   // no trailing "/"
 static std::string work_dir;
+static int work_lock = -1;   // descriptor of the work folder, locked while this studio runs
 static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
 static int last_save_ok = 1;   // whether the last save of the open project reached the disk
+static std::string load_left_out;   // files the last load named but could not read, ", " between them
 
 // Value limits of project files; values from files are clamped into them.
 enum {
@@ -101,9 +117,37 @@ int project_choose_projects_folder(const char *studio_folder, char *out, int siz
   return 1;
 }
 
+// "kso" followed by digits only: a work folder (not "ksorv...", the launcher's game folders).
+static int is_work_folder_name(const char *name) {
+  if (std::strncmp(name, "kso", 3) != 0 || !name[3]) return 0;
+  for (const char *p = name + 3; *p; p++)
+    if (*p < '0' || *p > '9') return 0;
+  return 1;
+}
+
+// Work folders of studios that were killed pile up in the temporary folder. Each running studio holds a
+// lock on its own, so one that is unlocked, ours, and unchanged for a day is left over and deleted.
+static void tidy_stale_work_folders(const char *temp) {
+  std::error_code e;
+  const time_t now = time(nullptr);
+  std::vector<std::string> stale;
+  for (fs::directory_iterator it(temp, e), end; !e && it != end; it.increment(e))
+    if (is_work_folder_name(it->path().filename().c_str())) stale.push_back(it->path().string());
+  for (const std::string &folder : stale) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_uid == getuid() && now - st.st_mtime > WORK_FOLDER_STALE_SECONDS &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      store_remove_tree(folder);
+    close(fd);
+  }
+}
+
 static int make_work_folder(std::string &out) {
   char temp[4096];
   if (!temp_dir(temp, (int)sizeof temp)) return 0;
+  tidy_stale_work_folders(temp);
   for (int i = 0; i < WORK_FOLDER_TRIES; i++) {
     std::string candidate = std::string(temp) + "kso" + std::to_string(i);
     std::error_code e;
@@ -130,6 +174,9 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
   std::error_code e;
   if (!projects_dir.empty()) fs::create_directories(projects_dir, e);
   if (!work_dir.empty()) fs::create_directories(work_dir, e);
+  if (work_lock >= 0) close(work_lock);
+  work_lock = work_dir.empty() ? -1 : open(work_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (work_lock >= 0) flock(work_lock, LOCK_EX | LOCK_NB);
   if (!projects_dir.empty()) store_tidy(projects_dir);
   project_clear();
   return !projects_dir.empty() && !work_dir.empty() && fs::is_directory(projects_dir, e) &&
@@ -139,6 +186,8 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
 void project_folders_done(void) {
   project_clear();
   if (!work_dir.empty()) store_remove_tree(work_dir);
+  if (work_lock >= 0) close(work_lock);
+  work_lock = -1;
 }
 
 const char *project_projects_folder(void) { return projects_dir.c_str(); }
@@ -179,11 +228,23 @@ void project_enumerate(int (*visit)(void *context, const char *folder), void *co
 }
 
 // ---- Saved projects -----------------------------------------------------------------------------------------
-static int folder_ok(const char *folder) { return !projects_dir.empty() && store_plain_name(folder); }
+// A project folder named by a plain name, and not a link: what a link names lies outside the projects
+// folder, and nothing of the studio reads or writes there.
+static int folder_ok(const char *folder) {
+  return !projects_dir.empty() && store_plain_name(folder) && !store_is_link(folder_path(folder));
+}
+
+// The project file when the folder holds one the profile reader may read whole.
+static std::string project_file_of(const char *folder) {
+  return folder_ok(folder) ? store_own_file(folder_file(folder, PROJECT_FILE), PROJECT_FILE_MAX_BYTES) : std::string();
+}
+
+int project_can_load(const char *folder) { return !project_file_of(folder).empty(); }
 
 int project_read_kind(const char *folder) {
-  if (!folder_ok(folder)) return KIND_NONE;
-  int kind = profile_get_int(folder_file(folder, PROJECT_FILE).c_str(), PROJECT_SECTION, PROJECT_KEY_TYPE, -1);
+  const std::string ini = project_file_of(folder);
+  if (ini.empty()) return KIND_NONE;
+  int kind = profile_get_int(ini.c_str(), PROJECT_SECTION, PROJECT_KEY_TYPE, -1);
   return kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
 }
 
@@ -191,8 +252,8 @@ int project_read_title(const char *folder, char *out, int size) {
   if (!out || size <= 0) return 0;
   out[0] = 0;
   std::string text;
-  if (!folder_ok(folder) || !store_read_all(folder_file(folder, PROJECT_TITLE_FILE), text, PROJECT_TITLE_MAX - 1))
-    return 0;
+  const std::string file = folder_ok(folder) ? store_own_file(folder_file(folder, PROJECT_TITLE_FILE), -1) : "";
+  if (file.empty() || !store_read_all(file, text, PROJECT_TITLE_MAX - 1)) return 0;
   copy_text(out, size, text.c_str());   // stops at an embedded zero like the C string it becomes
   return 1;
 }
@@ -203,12 +264,13 @@ int project_write_title(const char *folder, const char *title) {
   // A title file under another spelling (installed as "@title.txt") is replaced, not doubled.
   std::string old = store_resolve(path);
   if (!old.empty() && old != path) files_delete(old.c_str());
-  return store_write_all(path, title ? title : "", title ? (long)std::strlen(title) : 0);
+  // Written beside and renamed over: a stop midway keeps the old title, and a link is replaced, not followed.
+  return store_replace_file(path, title ? title : "", title ? (long)std::strlen(title) : 0);
 }
 
 img_view *project_load_preview(const char *folder) {
   if (!folder_ok(folder)) return nullptr;
-  std::string real = store_resolve(folder_file(folder, PROJECT_PREVIEW_FILE));
+  std::string real = store_own_file(folder_file(folder, PROJECT_PREVIEW_FILE), -1);
   return real.empty() ? nullptr : pic_load_file(real.c_str());
 }
 
@@ -249,6 +311,9 @@ void project_allocate_folder(char *out_folder, int size) {
   char name[32];
   for (int n = 0;; n++) {
     std::snprintf(name, sizeof name, PROJECT_FOLDER_FMT, n);
+    // A file or a link under the name can never become a project folder: the next number is taken.
+    struct stat st;
+    if (lstat(folder_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) continue;
     if (store_resolve(folder_file(name, PROJECT_DESCRIPTOR_FILE)).empty()) break;
   }
   copy_text(out_folder, size, name);
@@ -263,7 +328,7 @@ int project_create_folder(const char *folder) {
 }
 
 int project_remove_folder(const char *folder) {
-  if (!folder_ok(folder)) return 0;
+  if (projects_dir.empty() || !store_plain_name(folder)) return 0;
   std::error_code e;
   // A link goes alone: the files of the folder it names are not the studio's to delete.
   if (!fs::is_symlink(folder_path(folder), e)) store_delete_files(folder_path(folder));
@@ -392,12 +457,31 @@ static std::string music_name(const char *stem, const char *source) {
   return ext.size() > 1 ? name + ext : name;
 }
 
+static long file_size(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (long)st.st_size : -1;
+}
+
+// Like the picture: the new file is copied in and checked beside the old one, which goes only when the new
+// one is whole. A file that is missing or cannot be copied leaves the music as it was; an empty path
+// removes it.
 static int set_music(char *field, const char *stem, const char *source_path) {
   if (music_stop_hook) music_stop_hook();
-  delete_work_file(field);
-  if (!source_path || !*source_path || !files_exists(source_path) || work_dir.empty()) return 0;
+  if (!source_path || !*source_path) {
+    delete_work_file(field);
+    return 0;
+  }
+  if (!files_exists(source_path) || work_dir.empty()) return 0;
   const std::string name = music_name(stem, source_path);
-  if (!store_copy(source_path, work_file(name.c_str()))) return 0;
+  const std::string incoming = work_file((std::string(".") + stem + ".incoming").c_str());
+  const std::string source = store_resolve(source_path);
+  const long size = file_size(source);
+  if (size < 0 || !store_copy(source, incoming) || file_size(incoming) != size ||
+      std::rename(incoming.c_str(), work_file(name.c_str()).c_str()) != 0) {
+    files_delete(incoming.c_str());
+    return 0;
+  }
+  if (field[0] && name != field) delete_work_file(field);
   copy_text(field, PROJECT_NAME_MAX, name.c_str());
   return 1;
 }
@@ -439,7 +523,7 @@ void project_set_blank_tile(int column, int row) {
 }
 
 img_view *project_card_thumbnail(const char *picture_path) {
-  img_view *fitted = pic_load_fitted(picture_path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, 1);
+  img_view *fitted = pic_load_reduced(picture_path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, 1);
   if (!fitted) return nullptr;
   img_view *thumb = pic_new(PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE, IMG_24BIT);
   if (thumb) {
@@ -500,24 +584,92 @@ static void read_name(const std::string &ini, const char *key, char *out) {
   copy_text(out, PROJECT_NAME_MAX, store_plain_name(value) ? value : "");
 }
 
+static void note_left_out(const char *name) {
+  if (!load_left_out.empty()) load_left_out += ", ";
+  load_left_out += name;
+}
+
 // Copies a named file of the folder into the work folder; on failure the name is emptied.
 static int take_from_folder(const char *folder, char *name) {
   if (!name[0]) return 0;
-  if (store_copy(folder_file(folder, name), work_file(name))) return 1;
+  const std::string real = store_own_file(folder_file(folder, name), -1);
+  if (!real.empty() && store_copy(real, work_file(name))) return 1;
+  note_left_out(name);
   name[0] = 0;
   return 0;
+}
+
+// A picture of the folder decoded by load (full size or fitted) and copied into the work folder; on any
+// failure nothing is kept and the name is emptied.
+template <typename Decode>
+static img_view *take_picture_from_folder(const char *folder, char *name, Decode load) {
+  if (!name[0]) return nullptr;
+  const std::string real = store_own_file(folder_file(folder, name), -1);
+  img_view *picture = real.empty() ? nullptr : load(real.c_str());
+  if (!picture || !take_from_folder(folder, name)) {
+    if (!picture) note_left_out(name);
+    pic_free(picture);
+    files_delete(work_file(name).c_str());
+    name[0] = 0;
+    return nullptr;
+  }
+  return picture;
+}
+
+const char *project_load_left_out(void) { return load_left_out.c_str(); }
+
+// The cards of a loading project: their thumbnails are made on a few threads at once (each card is a whole
+// JPEG to decode, however small the thumbnail), then taken in order on this thread.
+static void load_card_thumbnails(const char *folder, const std::string &ini) {
+  std::string files[PROJECT_SLOTS];
+  img_view *thumbnails[PROJECT_SLOTS] = {};
+  std::vector<int> used;
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    char key[32], name[32];
+    card_slot &slot = project.cards[i];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    profile_get_string(ini.c_str(), PROJECT_SECTION, key, "", slot.digest, (int)sizeof slot.digest);
+    if (!slot.digest[0]) continue;
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    files[i] = store_own_file(folder_file(folder, name), -1);
+    used.push_back(i);
+  }
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < used.size();)
+      if (!files[used[k]].empty()) thumbnails[used[k]] = project_card_thumbnail(files[used[k]].c_str());
+  };
+  const unsigned helpers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, CARD_LOAD_THREADS) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers && t + 1 < used.size(); t++) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error &) {   // no thread to be had: this one does the rest
+      break;
+    }
+  }
+  work();
+  for (std::thread &t : threads) t.join();
+  for (int i : used) {
+    char name[32];
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+    card_slot &slot = project.cards[i];
+    slot.thumbnail = thumbnails[i];
+    if (!slot.thumbnail || !store_copy(files[i], work_file(name))) {
+      note_left_out(name);
+      files_delete(work_file(name).c_str());
+      free_slot(&slot);
+    }
+  }
 }
 
 int project_load(const char *folder) {
   busy_scope busy;
   project_clear();
-  if (!folder_ok(folder)) return 0;
+  load_left_out.clear();
+  const std::string ini = project_file_of(folder);
+  if (ini.empty()) return 0;
   copy_text(project.folder, (int)sizeof project.folder, folder);
-  const std::string ini = store_resolve(folder_file(folder, PROJECT_FILE));
-  if (ini.empty()) {
-    project.folder[0] = 0;
-    return 0;
-  }
   const char *s = PROJECT_SECTION;
   project_read_title(folder, project.title, (int)sizeof project.title);
   project.kind = profile_get_int(ini.c_str(), s, PROJECT_KEY_TYPE, KIND_NONE);
@@ -527,20 +679,13 @@ int project_load(const char *folder) {
   read_name(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
   project.show_time = profile_get_int(ini.c_str(), s, PROJECT_KEY_SHOWTIMECOMPLETION, 1) > 0;
 
-  if (project.picture[0]) {
-    std::string real = store_resolve(folder_file(folder, project.picture));
-    project.picture_bitmap = real.empty() ? nullptr : pic_load_file(real.c_str());
-    if (!project.picture_bitmap || !take_from_folder(folder, project.picture)) {
-      pic_free(project.picture_bitmap);
-      project.picture_bitmap = nullptr;
-      project.picture[0] = 0;
-    }
-  }
+  project.picture_bitmap = take_picture_from_folder(folder, project.picture, pic_load_file);
   take_from_folder(folder, project.background_music);
   take_from_folder(folder, project.completion_music);
 
   std::string text;
-  if (store_read_all(folder_file(folder, PROJECT_COMPLETION_TEXT_FILE), text, -1))
+  const std::string text_file = store_own_file(folder_file(folder, PROJECT_COMPLETION_TEXT_FILE), -1);
+  if (!text_file.empty() && store_read_all(text_file, text, PROJECT_TEXT_MAX_BYTES))
     project_set_completion_text(text.c_str());
 
   project.jigsaw_difficulty = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_DIFF, 5), 0, DIFFICULTY_MAX);
@@ -553,31 +698,11 @@ int project_load(const char *folder) {
   keep_blank_inside();
 
   read_name(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
-  if (project.card_back[0]) {
-    std::string real = store_resolve(folder_file(folder, project.card_back));
-    project.card_back_thumbnail =
-        real.empty() ? nullptr : pic_load_fitted(real.c_str(), PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX, 1);
-    if (!project.card_back_thumbnail || !take_from_folder(folder, project.card_back)) {
-      pic_free(project.card_back_thumbnail);
-      project.card_back_thumbnail = nullptr;
-      project.card_back[0] = 0;
-    }
-  }
+  project.card_back_thumbnail = take_picture_from_folder(folder, project.card_back, [](const char *path) {
+    return pic_load_reduced(path, PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX, 1);
+  });
 
-  for (int i = 0; i < PROJECT_SLOTS; i++) {
-    char key[32], name[32];
-    card_slot &slot = project.cards[i];
-    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
-    profile_get_string(ini.c_str(), s, key, "", slot.digest, (int)sizeof slot.digest);
-    if (!slot.digest[0]) continue;
-    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
-    std::string real = store_resolve(folder_file(folder, name));
-    slot.thumbnail = real.empty() ? nullptr : project_card_thumbnail(real.c_str());
-    if (!slot.thumbnail || !store_copy(real, work_file(name))) {
-      free_slot(&slot);
-      files_delete(work_file(name).c_str());
-    }
-  }
+  load_card_thumbnails(folder, ini);
   return 1;
 }
 
@@ -625,7 +750,8 @@ static int write_preview(const open_project &r, const std::string &path) {
   if (!name[0]) return 0;
   img_view *decoded = nullptr;
   const img_view *source = r.picture_bitmap;
-  if (!source || std::strcmp(name, r.picture) != 0) source = decoded = pic_load_file(work_file(name).c_str());
+  if (!source || std::strcmp(name, r.picture) != 0)   // a card or the card back: decoded near the size needed
+    source = decoded = pic_load_reduced(work_file(name).c_str(), PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, 1);
   if (!source) return 0;
   int w = source->w, h = source->h;
   fit_inside(PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, &w, &h, 1);

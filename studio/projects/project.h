@@ -29,6 +29,10 @@ enum {
   PROJECT_GUID_SIZE = 39,    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and the zero
 };
 
+// Files of project folders that are read whole are refused above these sizes (a real "create.ini" is
+// about 2 KB): folders may come from anyone, and one of them must not stall or exhaust the studio.
+enum { PROJECT_FILE_MAX_BYTES = 1 << 20, PROJECT_TEXT_MAX_BYTES = 1 << 20 };
+
 struct card_slot {
   img_view *thumbnail;                 // 128 x 128 picture, or null: the slot is free
   char digest[PROJECT_DIGEST_SIZE];    // MD5 of the card's picture file, "" when free
@@ -65,6 +69,8 @@ int project_choose_projects_folder(const char *studio_folder, char *out, int siz
 bool project_folder_is_installed(const char *folder);
 // Chooses and creates the projects folder, creates the work folder ("kso%i" in the temporary folder),
 // finishes or removes what an interrupted save left behind, clears the project. 1 when both exist.
+// Work folders of killed studios (unchanged for a day and locked by no running studio) are deleted;
+// the studio holds a lock on its own work folder until project_folders_done.
 int project_folders_init(const char *studio_folder);
 int project_folders_init_at(const char *projects_folder, const char *work_folder);
 void project_folders_done(void);            // clears the project, deletes the work folder
@@ -82,7 +88,13 @@ void project_enumerate(int (*visit)(void *context, const char *folder), void *co
 // ---- The open project -----------------------------------------------------------------------------------
 void project_clear(void);                 // everything to its cleared value, work folder emptied
 void project_new(int kind);               // clear, set the kind, choose the default title
-int project_load(const char *folder);     // 1 when the folder holds a project file
+// 1 when the folder holds a project file. Only the folder's own regular files are read: links (to files
+// or as the folder itself), pipes and oversized project files count as absent.
+int project_load(const char *folder);
+int project_can_load(const char *folder);   // what project_load needs is there (no file is decoded)
+// The files the last project_load found named but could not read (left out of the project), as
+// "image.jpg, mem_3.jpg"; "" when none.
+const char *project_load_left_out(void);
 // Save with the name prompt and the replace question. Returns 0 only when the prompt was cancelled
 // (a No to the replace question returns 1 without saving, as the caller has nothing to undo).
 struct project_prompts {
@@ -121,7 +133,10 @@ int project_remove_folder(const char *folder);                   // files delete
 // A file that is missing or cannot be decoded leaves the current picture as it was (result 0); an
 // empty path removes the picture. 1 when the new picture is set.
 int project_set_picture(const char *source_path);
-int project_set_background_music(const char *source_path);        // 1 when a music file is now set
+// Copies the music file into the work folder ("bckgmusic" or "finalmusic" + extension). A file that is
+// missing or cannot be copied whole leaves the current music as it was (result 0); an empty path removes
+// it. 1 when the new music is set.
+int project_set_background_music(const char *source_path);
 int project_set_completion_music(const char *source_path);
 void project_set_completion_text(const char *text);              // "" or null stores none
 const char *project_completion_text(void);                        // never null

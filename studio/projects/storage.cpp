@@ -1,8 +1,9 @@
 // File work under the open project: case-forgiving reads, whole writes, atomic folder swaps and tidying.
 #include "studio/projects/storage.h"
 
-#include <fcntl.h>   // renameat2 and RENAME_EXCHANGE, open for flushing
-#include <unistd.h>  // fsync
+#include <fcntl.h>      // renameat2 and RENAME_EXCHANGE, open without following links or waiting on pipes
+#include <sys/stat.h>   // what a name is: regular file, link, pipe
+#include <unistd.h>     // fsync, read, write
 
 #include <cstdio>
 #include <cstring>
@@ -42,27 +43,66 @@ std::string store_resolve(const std::string &path) {
   return real;
 }
 
+// Opened without waiting on a pipe (O_NONBLOCK) and checked to be a regular file before any read.
+static int open_regular(const char *path, int flags) {
+  int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 int store_read_all(const std::string &path, std::string &out, long limit) {
   out.clear();
   std::string real = store_resolve(path);
   if (real.empty()) return 0;
-  FILE *f = std::fopen(real.c_str(), "rb");
-  if (!f) return 0;
+  int fd = open_regular(real.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
   char block[65536];
-  size_t n;
-  while ((limit < 0 || (long)out.size() < limit) && (n = std::fread(block, 1, sizeof block, f)) > 0)
-    out.append(block, n);
-  std::fclose(f);
+  ssize_t n = 0;
+  while ((limit < 0 || (long)out.size() < limit) && (n = read(fd, block, sizeof block)) > 0) out.append(block, (size_t)n);
+  close(fd);
   if (limit >= 0 && (long)out.size() > limit) out.resize((size_t)limit);
-  return 1;
+  return n >= 0;
 }
 
 int store_write_all(const std::string &path, const void *bytes, long size) {
-  FILE *f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
+  int fd = open_regular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
   int ok = size == 0 || std::fwrite(bytes, 1, (size_t)size, f) == (size_t)size;
   if (std::fclose(f) != 0) ok = 0;
   return ok;
+}
+
+int store_replace_file(const std::string &path, const void *bytes, long size) {
+  const size_t slash = path.rfind('/');
+  const std::string fresh = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + STORE_STAGING_PREFIX +
+                            (slash == std::string::npos ? path : path.substr(slash + 1));
+  if (!store_write_all(fresh, bytes, size) || std::rename(fresh.c_str(), path.c_str()) != 0) {
+    std::remove(fresh.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+std::string store_own_file(const std::string &path, long max_bytes) {
+  std::string real = store_resolve(path);
+  struct stat st;
+  if (real.empty() || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  return max_bytes < 0 || st.st_size <= max_bytes ? real : std::string();
+}
+
+int store_is_link(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 int store_copy(const std::string &from, const std::string &to) {

@@ -12,8 +12,19 @@
 int store_plain_name(const char *name);
 // The existing spelling of a path whose last parts may differ in letter case ("" when nothing matches).
 std::string store_resolve(const std::string &path);
-int store_read_all(const std::string &path, std::string &out, long limit);   // 1 when read (case forgiven)
-int store_write_all(const std::string &path, const void *bytes, long size); // 1 when written whole
+// Reads a regular file (case forgiven; a pipe or device is refused, never waited on). 1 when read.
+int store_read_all(const std::string &path, std::string &out, long limit);
+// Writes a regular file whole; never through a link and never into a pipe. 1 when written whole.
+int store_write_all(const std::string &path, const void *bytes, long size);
+// Replaces the file by a new one written beside it and renamed over it, so it is either the old file or
+// the new one; a link in its place is replaced, not followed. 1 when replaced.
+int store_replace_file(const std::string &path, const void *bytes, long size);
+// The existing spelling of a file a project folder holds itself: a regular file (not a link, pipe or
+// folder) of at most max_bytes (-1: any size). "" otherwise. Project folders may come from anyone;
+// their files are read only through this.
+std::string store_own_file(const std::string &path, long max_bytes);
+// Whether the path is a link (the link itself, not what it names).
+int store_is_link(const std::string &path);
 int store_copy(const std::string &from, const std::string &to);             // 1 when copied (from forgiven)
 void store_delete_files(const std::string &folder);    // regular files only; sub-folders stay
 void store_remove_tree(const std::string &folder);     // the folder and everything in it

@@ -184,9 +184,24 @@ void ProjectList::runCommand(int command) {
   // Copies: the dialogs below may outlive the item.
   const std::string folder = items[(size_t)selected_index].folder;
   const int kind = items[(size_t)selected_index].kind;
+  const QString title = items[(size_t)selected_index].title;
+  if (command == PROJLIST_OPEN || command == PROJLIST_PLAY || command == PROJLIST_EMAIL || command == PROJLIST_EXPORT) {
+    // A folder whose project file is gone or damaged is not a project of an unknown kind: say what is wrong
+    // instead of offering a newer version.
+    if (!project_can_load(folder.c_str())) {
+      studio_message_box(window(), QString(TEXT_CANNOT_OPEN).arg(title), QString(),
+                         MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
   switch (command) {
     case PROJLIST_OPEN:
-      if (kindTest(kind) && host.open) host.open(folder.c_str());
+      if (!kindTest(kind) || !host.open) break;
+      host.open(folder.c_str());
+      // Opened, but damaged pictures or music were dropped: the user should know before saving over them.
+      if (folder == project.folder && *project_load_left_out())
+        studio_message_box(window(), QString(TEXT_LEFT_OUT).arg(title, QString::fromUtf8(project_load_left_out())),
+                           QString(), MB_OK | MB_ICONEXCLAMATION);
       break;
     case PROJLIST_RENAME: rename(folder); break;
     case PROJLIST_DELETE: remove(folder); break;
@@ -200,7 +215,7 @@ void ProjectList::runCommand(int command) {
 void ProjectList::runOnLoaded(const std::string &folder, int kind, const std::function<void(QWidget *)> &action,
                               bool clear_after) {
   if (!kindTest(kind)) return;
-  // Loading clears the open project first; a folder that lost its project file stops here, silently.
+  // Loading clears the open project first; the project file was there a moment ago.
   if (!project_load(folder.c_str())) return;
   if (action) action(window());
   if (clear_after) project_clear();

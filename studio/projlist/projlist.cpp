@@ -1,7 +1,6 @@
 // The saved-projects list without widgets: reading the list, tile geometry, hit-testing, scrolling, titles.
 #include "studio/projlist/projlist.h"
 
-#include <QFileInfo>
 #include <QImageReader>   // a preview's size from its header, before anything is decoded
 
 #include "shared/project_keys.h"
@@ -14,23 +13,16 @@ const projlist_menu_entry projlist_menu[PROJLIST_MENU_COUNT] = {
     {"Play", PROJLIST_PLAY},  {"Email", PROJLIST_EMAIL},   {"Export", PROJLIST_EXPORT},
 };
 
-// A real "create.ini" is about 2 KB; the profile reader reads a file whole, so a giant one is not read.
-enum { PROJECT_FILE_MAX_BYTES = 1 << 20 };
-
 // ---- Reading the list -----------------------------------------------------------------------------------
-// The existing spelling of a file of a project folder when it is a regular file of at most max_bytes
-// (-1: any size; "" otherwise): a directory, a pipe or a giant file in someone else's folder is never opened.
-static std::string plain_file(const char *folder, const char *name, qint64 max_bytes) {
+// The folder's own preview file when it is a regular file of a size worth decoding ("" otherwise).
+static std::string preview_file(const char *folder) {
   char path[4096];
-  project_path(folder, name, path, (int)sizeof path);
-  const std::string real = store_resolve(path);
-  if (real.empty()) return real;
-  const QFileInfo info(QString::fromStdString(real));
-  return info.isFile() && (max_bytes < 0 || info.size() <= max_bytes) ? real : std::string();
+  project_path(folder, PROJECT_PREVIEW_FILE, path, (int)sizeof path);
+  return store_own_file(path, PROJLIST_PREVIEW_MAX_BYTES);
 }
 
 QImage projlist_load_preview(const char *folder) {
-  const std::string real = plain_file(folder, PROJECT_PREVIEW_FILE, PROJLIST_PREVIEW_MAX_BYTES);
+  const std::string real = preview_file(folder);
   if (real.empty()) return QImage();
   // A picture whose header claims a huge size is refused before decoding; one Qt cannot measure is still
   // bounded by the file size above.
@@ -51,15 +43,13 @@ QImage projlist_load_preview(const char *folder) {
 
 bool projlist_read_item(const char *folder, projlist_item &item) {
   char title[PROJECT_TITLE_MAX];
-  if (plain_file(folder, PROJECT_TITLE_FILE, -1).empty() ||
-      !project_read_title(folder, title, (int)sizeof title))
-    return false;
+  if (!project_read_title(folder, title, (int)sizeof title)) return false;
   QImage preview = projlist_load_preview(folder);
   if (preview.isNull()) return false;
   item.preview = std::move(preview);
   item.title = QString::fromUtf8(title);
   item.folder = folder;
-  item.kind = plain_file(folder, PROJECT_FILE, PROJECT_FILE_MAX_BYTES).empty() ? KIND_NONE : project_read_kind(folder);
+  item.kind = project_read_kind(folder);
   return true;
 }
 

@@ -63,6 +63,8 @@ extern const projlist_menu_entry projlist_menu[PROJLIST_MENU_COUNT];
 #define TEXT_RENAME_PROMPT "New name:"
 #define TEXT_RENAME_CAPTION "Rename"
 #define TEXT_RENAME_FAILED "The project could not be renamed:\n%1\nIts folder may be read-only."
+#define TEXT_CANNOT_OPEN "The project %1 cannot be opened.\nIts project file is missing or damaged."
+#define TEXT_LEFT_OUT "Some files of the project %1 could not be read and were left out:\n%2"
 #define TEXT_REMOVE_FAILED "The project %1 could not be removed completely.\nIts folder may be read-only."
 
 // ---- Reading the list -----------------------------------------------------------------------------------

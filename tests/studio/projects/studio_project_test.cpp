@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>   // flock: a running studio holds its work folder
+#include <sys/stat.h>   // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -361,6 +365,35 @@ TEST_F(Project, ListThumbnailComesFromTheRepresentativePicture) {
   EXPECT_EQ(project.card_back_thumbnail->h, 192);
 }
 
+// Cards are made into thumbnails several at a time while a project loads: each lands in its own slot.
+TEST_F(Project, LoadedCardsKeepTheirSlots) {
+  const struct { int slot; uint32_t colour; } cards[] = {
+      {0, 0xFF0000}, {5, 0x00FF00}, {7, 0x0000FF}, {20, 0xFFFF00}, {33, 0x00FFFF}, {49, 0xFF00FF}};
+  project_new(KIND_PAIR_MATCH);
+  for (const auto &c : cards) {
+    const std::string name = "mem_" + std::to_string(c.slot) + ".jpg";
+    const std::string file = picture(name, 300, 200, c.colour);
+    ASSERT_TRUE(fs::copy_file(file, root / "work" / name));
+    project.cards[c.slot].thumbnail = project_card_thumbnail(file.c_str());
+    std::snprintf(project.cards[c.slot].digest, PROJECT_DIGEST_SIZE, "%032x", c.slot);
+  }
+  ASSERT_EQ(project_save_into("game_0"), 1);
+  ASSERT_EQ(project_load("game_0"), 1);
+  int used = 0;
+  for (const card_slot &slot : project.cards) used += slot.thumbnail != nullptr;
+  EXPECT_EQ(used, 6);
+  for (const auto &c : cards) {
+    const img_view *t = project.cards[c.slot].thumbnail;
+    ASSERT_NE(t, nullptr) << c.slot;
+    const uint8_t *px = t->pixels + 64 * t->stride + 64 * 3;
+    EXPECT_EQ((uint32_t)((px[2] > 128) << 16 | (px[1] > 128) << 8 | (px[0] > 128)),
+              (c.colour & 0x800000 ? 1u << 16 : 0) | (c.colour & 0x8000 ? 1u << 8 : 0) | (c.colour & 0x80 ? 1u : 0))
+        << c.slot;
+    EXPECT_TRUE(fs::exists(root / "work" / ("mem_" + std::to_string(c.slot) + ".jpg"))) << c.slot;
+  }
+  EXPECT_STREQ(project_load_left_out(), "");
+}
+
 TEST_F(Project, CardThumbnailIsCentredOnWhiteInABlackFrame) {
   img_view *t = project_card_thumbnail(picture("wide.jpg", 200, 100, 0x0000FF).c_str());
   ASSERT_NE(t, nullptr);
@@ -519,6 +552,105 @@ TEST_F(Project, MusicCopiesStopThePreviewFirst) {
   EXPECT_FALSE(fs::exists(root / "work" / "bckgmusic.MiD"));
   EXPECT_EQ(stops, 3);
   project_set_music_stop_hook(nullptr);
+}
+
+// Start-up deletes work folders of killed studios: ours, unchanged for a day and locked by no studio.
+TEST_F(Project, StartUpDeletesStaleWorkFoldersOnly) {
+  const fs::path temp = fs::temp_directory_path();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(49);
+  for (const char *name : {"kso900", "kso901", "kso902", "ksorv903", "kso9x"}) {
+    fs::create_directories(temp / name / "inner");
+    write_file(temp / name / "inner" / "image.jpg", "x");
+    if (std::string(name) != "kso902") fs::last_write_time(temp / name, old);
+  }
+  write_file(temp / "kso904", "a file");
+  fs::last_write_time(temp / "kso904", old);
+  const int held = open((temp / "kso901").c_str(), O_RDONLY | O_DIRECTORY);   // a studio still running
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  project_folders_done();
+  fs::create_directories(root / "studio");
+  ASSERT_EQ(project_folders_init((root / "studio").c_str()), 1);
+  EXPECT_FALSE(fs::exists(temp / "kso900"));
+  for (const char *kept : {"kso901", "kso902", "ksorv903", "kso9x", "kso904"}) EXPECT_TRUE(fs::exists(temp / kept)) << kept;
+  EXPECT_TRUE(fs::is_directory(project_work_folder()));
+  close(held);
+  // This studio's own folder is held while it runs, however old it looks.
+  fs::last_write_time(project_work_folder(), old);
+  const int probe = open(project_work_folder(), O_RDONLY | O_DIRECTORY);
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
+}
+
+// A new music file that cannot be taken in leaves the old one, in the record and in the work folder.
+TEST_F(Project, FailedMusicInsertKeepsTheOldMusic) {
+  const std::string old_song = (root / "in" / "old.mid").string();
+  write_file(old_song, "MThd old");
+  ASSERT_EQ(project_set_completion_music(old_song.c_str()), 1);
+  const std::string pipe = (root / "in" / "pipe.wav").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);   // readable, but no copy can be made of it
+  for (const std::string &bad : {(root / "in" / "gone.wav").string(), pipe, (root / "in").string()}) {
+    EXPECT_EQ(project_set_completion_music(bad.c_str()), 0) << bad;
+    EXPECT_STREQ(project.completion_music, "finalmusic.mid") << bad;
+    EXPECT_EQ(read_file(root / "work" / "finalmusic.mid"), "MThd old") << bad;
+    EXPECT_EQ(snapshot(root / "work").size(), 1u) << bad;
+  }
+  // A good one replaces it, also under another extension.
+  const std::string new_song = (root / "in" / "new.wav").string();
+  write_file(new_song, "RIFF new");
+  ASSERT_EQ(project_set_completion_music(new_song.c_str()), 1);
+  EXPECT_STREQ(project.completion_music, "finalmusic.wav");
+  EXPECT_EQ(snapshot(root / "work"), (std::map<std::string, std::string>{{"finalmusic.wav", "RIFF new"}}));
+}
+
+// Thumbnails decoded at a reduced JPEG scale have the size and look of a full decode.
+TEST_F(Project, ReducedDecodingMatchesTheFullDecode) {
+  // A smooth photo-like JPEG (a gradient), and other files that take the full way.
+  const auto gradient = [&](const std::string &name, int w, int h) {
+    img_view *p = pic_new(w, h, IMG_24BIT);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        uint8_t *px = p->pixels + (long)y * p->stride + x * 3;
+        px[0] = (uint8_t)(255 * x / w), px[1] = (uint8_t)(255 * y / h), px[2] = (uint8_t)(128 + 100 * (x + y) / (w + h));
+      }
+    const std::string path = (root / "in" / name).string();
+    const bool bmp = name.find(".bmp") != std::string::npos;
+    EXPECT_EQ(bmp ? pic_save_bmp(p, path.c_str()) : pic_save_jpg(p, path.c_str(), 90), 1);
+    pic_free(p);
+    return path;
+  };
+  const struct { const char *name; int w, h, box_w, box_h, enlarge; } cases[] = {
+      {"big.jpg", 2400, 1600, 128, 128, 1},    // 1/8 scale covers 128 x 85
+      {"tall.jpg", 900, 1700, 256, 256, 1},    // card back box
+      {"odd.jpg", 1001, 333, 117, 87, 1},      // sizes that do not divide evenly
+      {"small.jpg", 60, 40, 128, 128, 1},      // enlarged: decoded at full size
+      {"kept.jpg", 60, 40, 128, 128, 0},       // not enlarged: stays as it is
+      {"scan.bmp", 800, 600, 128, 128, 1},     // not a JPEG
+  };
+  for (const auto &c : cases) {
+    const std::string path = gradient(c.name, c.w, c.h);
+    img_view *fast = pic_load_reduced(path.c_str(), c.box_w, c.box_h, c.enlarge);
+    img_view *full = pic_load_fitted(path.c_str(), c.box_w, c.box_h, c.enlarge);
+    ASSERT_TRUE(fast && full) << c.name;
+    ASSERT_EQ(fast->w, full->w) << c.name;
+    ASSERT_EQ(fast->h, full->h) << c.name;
+    int worst = 0;
+    for (int y = 0; y < fast->h; y++)
+      for (int x = 0; x < fast->w * 3; x++)
+        worst = std::max(worst, std::abs(fast->pixels[(long)y * fast->stride + x] - full->pixels[(long)y * full->stride + x]));
+    EXPECT_LE(worst, 4) << c.name;
+    pic_free(fast);
+    pic_free(full);
+  }
+  // Damaged JPEG files give nothing either way, and a header claiming a vast picture is not believed.
+  write_file(root / "in" / "cut.jpg", read_file(gradient("whole.jpg", 800, 600)).substr(0, 300));
+  std::string vast = read_file(gradient("vast.jpg", 16, 16));
+  const size_t sof = vast.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  vast[sof + 5] = vast[sof + 6] = vast[sof + 7] = vast[sof + 8] = '\x7F';   // 32639 x 32639 in 1 KB
+  write_file(root / "in" / "vast.jpg", vast);
+  for (const char *bad : {"cut.jpg", "vast.jpg", "missing.jpg"})
+    EXPECT_EQ(pic_load_reduced((root / "in" / bad).c_str(), 128, 128, 1), nullptr) << bad;
 }
 
 // The saves below replace project A (red) by project B (blue) in game_0.

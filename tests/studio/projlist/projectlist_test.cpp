@@ -264,11 +264,14 @@ TEST_F(ProjList, PlayKeepsTheProjectEmailAndExportClearItAgain) {
   list->runCommand(PROJLIST_EXPORT);
   EXPECT_EQ(project.kind, KIND_NONE);
   EXPECT_EQ(acted, QStringList({"play Garden 1", "email Garden 1", "export Garden 1"}));
-  // A project file lost after listing: the command stops without acting.
-  fs::remove(fs::path(project_projects_folder()) / list->item(0).folder / "create.ini");
-  list->runCommand(PROJLIST_EXPORT);
-  EXPECT_EQ(acted.size(), 3);
   EXPECT_TRUE(script.boxes.isEmpty());
+  // A project file lost after listing: every command says so and stops without acting or loading.
+  fs::remove(fs::path(project_projects_folder()) / list->item(0).folder / "create.ini");
+  for (int command : {PROJLIST_OPEN, PROJLIST_PLAY, PROJLIST_EMAIL, PROJLIST_EXPORT}) list->runCommand(command);
+  EXPECT_EQ(acted.size(), 3);
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(script.boxes, QStringList(4, QString(TEXT_CANNOT_OPEN).arg("Garden")));
+  EXPECT_EQ(script.flags[0], MB_OK | MB_ICONEXCLAMATION);
 }
 
 TEST_F(ProjList, ScrollingByRowsRepaintsOnlyWhatMoved) {
