@@ -87,7 +87,8 @@ static bool choose_music(QWidget *parent, char *field, const char *caption, int 
   if (!media_choice_dialog(parent, MEDIA_MUSIC, chosen, caption)) return false;
   // The project's own copy chosen again: replacing it would delete the very file to be copied.
   if (is_work_copy(chosen, field)) return true;
-  // Stops the preview, deletes the old copy, copies the new file (an empty path removes the music).
+  // Stops the preview and copies the new file in; the old copy goes only once the new one is whole, so a
+  // failed copy keeps the old music (an empty path removes the music).
   if (!set(chosen.toUtf8().constData()) && !chosen.isEmpty())
     studio_message_box(parent, QString("This music file cannot be copied into the project:\n%1").arg(chosen), QString(),
                        MB_OK | MB_ICONEXCLAMATION);
