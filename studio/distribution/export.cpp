@@ -105,10 +105,10 @@ std::string export_failure_text(const export_status &status, const char *destina
                "\").\nThe unfinished file has been removed.";
       return "The game could not be written to \"" + dest +
              "\" (the disk may be full).\nThe unfinished file has been removed.";
-    case EXPORT_NO_SPACE:
-      return "There is not enough disk space in \"" + (name.empty() ? parent_folder(dest) : name) +
-             "\" to export the game to \"" + dest +
-             "\".\nPlease make some room on that disk and try again. Nothing has been written.";
+    case EXPORT_NO_SPACE:   // the paths on lines of their own: they can be long
+      return "There is not enough disk space to export the game.\nThe disk of this folder is full:\n\"" +
+             (name.empty() ? parent_folder(dest) : name) + "\"\n\nPlease make some room on it and try again.\n\"" + dest +
+             "\" has not been written.";
     default:
       return std::string();
   }

@@ -573,7 +573,8 @@ TEST_F(Export, AFullDiskAtAnyStepLeavesNothingAndSaysWhere) {
       EXPECT_EQ(temp_entries(), temp_before);
       ASSERT_EQ(boxes.size(), 1u);
       const std::string text = boxes[0].first.toStdString();
-      EXPECT_NE(text.find("not enough disk space in \"" + d.named), std::string::npos) << text;
+      EXPECT_NE(text.find("not enough disk space"), std::string::npos) << text;
+      EXPECT_NE(text.find("this folder is full:\n\"" + d.named), std::string::npos) << text;
       EXPECT_NE(text.find(dest.string()), std::string::npos) << text;
       EXPECT_EQ(boxes[0].second, DISTRIBUTION_ICON_STOP);
     }
@@ -606,7 +607,7 @@ TEST_F(Export, ARealSmallDiskFillsUp) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Game.exe", "filler"}));
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].first.contains("not enough disk space in \"" + QString::fromStdString(small.string())))
+  EXPECT_TRUE(boxes[0].first.contains("this folder is full:\n\"" + QString::fromStdString(small.string()) + "\""))
       << boxes[0].first.toStdString();
   fs::remove(small / "filler");
   EXPECT_TRUE(export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT));
