@@ -188,9 +188,13 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out, export
   char kept[PROJECT_TITLE_MAX];
   std::memcpy(kept, project.title, sizeof kept);
   std::snprintf(project.title, sizeof project.title, "%s", package_base_name(package_path).c_str());
+  // The copy is thrown away after the export: flushing its files to the disk would only cost time. (The
+  // switch has no getter; nothing but the fuzzers turns it off, and they never export.)
+  store_set_durable(0);
   errno = 0;
   const int saved = project_save_into(scratch.c_str());
   const int error = errno;   // a copy the save left out on a full disk says so here, if nothing else does
+  store_set_durable(1);
   std::memcpy(project.title, kept, sizeof kept);
   const std::string copy = join(projects, scratch);
   if (!saved || out_of_space(error) || !copy_is_whole(copy)) {
