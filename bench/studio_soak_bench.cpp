@@ -7,7 +7,7 @@
 // and in a short run its filling would read as a leak. A full-size cache levels off the same way.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>   // mallinfo2: the heap in use
+#include <malloc.h>   // mallinfo2: the heap in use; malloc_trim before reading resident memory
 #include <unistd.h>
 
 #include <QApplication>
@@ -49,7 +49,9 @@ struct soak_files {
   std::string music, music2;
 };
 
+// Resident memory once the allocator has handed its free pool back: what is left is held, not cached.
 double rss_mb(void) {
+  malloc_trim(0);
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
