@@ -172,6 +172,37 @@ static bool copy_is_whole(const std::string &copy) {
   return !files_exists(preview.c_str()) || whole_bmp(preview);
 }
 
+// The package numbers its card pictures by their order (mem_0.jpg, mem_1.jpg, ...), and a friend's launcher
+// installs the saved copy in it as a project beside those pictures. The copy's card slots are closed up the
+// same way, files and digests, so that each digest in its create.ini stays with its picture. `slots` (the
+// used slots in order) becomes 0 to n-1. False when a file could not be renamed or the key not written.
+static bool close_up_cards(const std::string &copy, std::vector<int> &slots) {
+  auto card_file = [&copy](int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, slot);
+    return join(copy, name);
+  };
+  std::error_code e;
+  for (int slot = 0; slot < PROJECT_SLOTS; slot++)   // a file of an unused slot would be taken for a card
+    if (!project.cards[slot].thumbnail) fs::remove(card_file(slot), e);
+  // In slot order each card moves down to a number that is free by then.
+  for (size_t i = 0; i < slots.size(); i++)
+    if (slots[i] != (int)i) {
+      fs::rename(card_file(slots[i]), card_file((int)i), e);
+      if (e) return false;
+    }
+  const std::string ini = join(copy, PROJECT_FILE);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    const char *had = project.cards[i].thumbnail ? project.cards[i].digest : "";
+    const char *now = (size_t)i < slots.size() ? project.cards[slots[(size_t)i]].digest : "";
+    char key[32];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    if (std::strcmp(had, now) != 0 && !profile_write_string(ini.c_str(), PROJECT_SECTION, key, now)) return false;
+  }
+  for (size_t i = 0; i < slots.size(); i++) slots[i] = (int)i;
+  return true;
+}
+
 bool export_take_snapshot(const char *package_path, export_snapshot *out, export_status *status) {
   *out = export_snapshot();
   if (status) *status = export_status();
@@ -197,13 +228,21 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out, export
   store_set_durable(1);
   std::memcpy(project.title, kept, sizeof kept);
   const std::string copy = join(projects, scratch);
-  if (!saved || out_of_space(error) || !copy_is_whole(copy)) {
+  std::vector<int> cards;   // the card slots in use, in slot order
+  for (int i = 0; i < PROJECT_SLOTS; i++)
+    if (project.cards[i].thumbnail) cards.push_back(i);
+  const bool whole = saved && !out_of_space(error) && copy_is_whole(copy);
+  errno = 0;
+  int close_up_error = 0;
+  if (whole && !close_up_cards(copy, cards)) close_up_error = errno ? errno : EIO;
+  if (!whole || close_up_error) {
     // Measured before the unfinished copy gives its room back.
     std::error_code e;
     const fs::space_info room = fs::space(projects, e);
-    const bool full = out_of_space(error) || (!e && room.available < folder_bytes(project_work_folder()));
+    const bool full = out_of_space(error) || out_of_space(close_up_error) ||
+                      (!e && room.available < folder_bytes(project_work_folder()));
     store_remove_tree(copy);
-    return fail(status, full ? EXPORT_NO_SPACE : EXPORT_NO_COPY, projects, error);
+    return fail(status, full ? EXPORT_NO_SPACE : EXPORT_NO_COPY, projects, error ? error : close_up_error);
   }
   out->copy_folder = copy;
   out->kind = project.kind;
@@ -220,8 +259,7 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out, export
   out->completion_music = project.completion_music;
   out->card_back = project.card_back;
   out->completion_text = project_completion_text();
-  for (int i = 0; i < PROJECT_SLOTS; i++)
-    if (project.cards[i].thumbnail) out->cards.push_back(i);
+  out->cards = cards;
   return true;
 }
 

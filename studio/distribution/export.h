@@ -54,7 +54,7 @@ struct export_snapshot {
   int jigsaw_difficulty = 5, jigsaw_edge_style = 1, jigsaw_rotation = 0;
   int tile_columns = 4, tile_rows = 4, blank_column = 3, blank_row = 3;
   std::string picture, background_music, completion_music, card_back, completion_text;
-  std::vector<int> cards;      // card slots in use, in slot order
+  std::vector<int> cards;      // the copy's cards: 0 to n-1 (its slots are closed up), in slot order
 };
 
 // GUI thread: saves the open project into a scratch folder of the projects folder under the package's

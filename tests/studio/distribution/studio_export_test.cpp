@@ -321,6 +321,33 @@ TEST_F(Export, PairMatchCardsAreNumberedWithoutGaps) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->w, 100);
   pic_free(back);
+
+  // The project copy in the package numbers its cards as the entries do, so a friend's launcher installs
+  // every card with its own digest; the author's project keeps its slots.
+  auto digest = [](int slot) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%032d", slot);
+    return std::string(text);
+  };
+  const std::string &ini = c.data.at("create.ini");
+  for (int i = 0; i < 8; i++) {
+    const std::string line = "mem_hash_" + std::to_string(i) + "=" + (i < 3 ? digest(cards[i].slot) : "") + "\r\n";
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+  }
+  for (auto &card : cards) {
+    EXPECT_NE(project.cards[card.slot].thumbnail, nullptr);
+    EXPECT_TRUE(fs::exists(root / "work" / ("mem_" + std::to_string(card.slot) + ".jpg")));
+  }
+  const fs::path installed = root / "projects" / "installed";
+  fs::create_directories(installed);
+  for (const std::string &name : c.names) write_file(installed / name, c.data.at(name));
+  project_clear();
+  ASSERT_EQ(project_load("installed"), 1);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    SCOPED_TRACE("slot " + std::to_string(i));
+    EXPECT_EQ(project.cards[i].thumbnail != nullptr, i < 3);
+    EXPECT_EQ(std::string(project.cards[i].digest), i < 3 ? digest(cards[i].slot) : "");
+  }
 }
 
 TEST_F(Export, PairMatchWithoutCardsSkipsTheCardSize) {
