@@ -65,11 +65,8 @@ bool export_package(QWidget *owner, const QString &destination, const char *prog
   QDialog *progress = open_progress(owner, progress_text);
   export_status status;
   export_snapshot copy;
-  bool ok = export_take_snapshot(dest.constData(), &copy);
-  if (!ok) {
-    status.failure = EXPORT_NO_COPY;
-    status.name = project_projects_folder();
-  } else {
+  bool ok = export_take_snapshot(dest.constData(), &copy, &status);
+  if (ok) {
     ok = export_write_package(copy, dest.constData(), &status);
     export_drop_snapshot(&copy);
   }
@@ -198,15 +195,13 @@ void test_play_command(QWidget *parent) {
   QDialog *progress = open_progress(parent, TEST_PLAY_PROGRESS_TEXT);
   // The worker reads this copy, never the open project, which the user may go on editing.
   export_snapshot copy;
+  export_status status;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool taken = export_take_snapshot(path.c_str(), &copy);
+  const bool taken = export_take_snapshot(path.c_str(), &copy, &status);
   QGuiApplication::restoreOverrideCursor();
   if (!taken) {
     close_progress(progress);
     files_delete(path.c_str());
-    export_status status;
-    status.failure = EXPORT_NO_COPY;
-    status.name = project_projects_folder();
     distribution_show_message(parent, QString::fromStdString(export_failure_text(status, path.c_str())),
                               DISTRIBUTION_ICON_STOP);
     return;

@@ -3,6 +3,9 @@
 
 #include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
 
+#include <unistd.h>   // fsync: the package is on the disk before it takes the user's file name
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -43,12 +46,44 @@ static std::string join(const std::string &folder, const std::string &name) {
   return folder + "/" + name;
 }
 
-static bool fail(export_status *status, int failure, const std::string &name) {
+static bool fail(export_status *status, int failure, const std::string &name, int error = 0) {
   if (status) {
     status->failure = failure;
     status->name = name;
+    status->error = error;
   }
   return false;
+}
+
+// A disk (or the user's share of it) that is full. A file too large for its file system is told with the
+// system's own message instead: more free space would not help.
+static bool out_of_space(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// A step that failed to write: a full disk names the folder that filled up ("" stands for the
+// destination's); any other error keeps the file concerned and the system's error.
+static bool fail_write(export_status *status, int error, const std::string &name, const std::string &full_folder) {
+  if (out_of_space(error)) return fail(status, EXPORT_NO_SPACE, full_folder, error);
+  return fail(status, EXPORT_WRITE_FAILED, name, error);
+}
+
+// Writes into the package fail on the destination's disk; any other failure of a copy into it is a read.
+static bool fail_package_write(export_status *status, std::FILE *package, int error, const std::string &name) {
+  if (std::ferror(package)) return fail_write(status, error, name, "");
+  return fail(status, EXPORT_WRITE_FAILED, name, error);
+}
+
+// The temporary folder, where the setup file and the re-encoded pictures are made.
+static std::string temp_folder(void) {
+  char folder[4096];
+  if (!temp_dir(folder, (int)sizeof folder)) return std::string();
+  std::string out = folder;
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+static std::string parent_folder(const std::string &path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
 }
 
 std::string export_failure_text(const export_status &status, const char *destination) {
@@ -65,8 +100,15 @@ std::string export_failure_text(const export_status &status, const char *destina
     case EXPORT_BAD_PICTURE:
       return "The game could not be exported because the picture \"" + name + "\" cannot be read.";
     case EXPORT_WRITE_FAILED:
+      if (status.error)
+        return "The game could not be written to \"" + dest + "\":\n" + std::strerror(status.error) + " (\"" + name +
+               "\").\nThe unfinished file has been removed.";
       return "The game could not be written to \"" + dest +
              "\" (the disk may be full).\nThe unfinished file has been removed.";
+    case EXPORT_NO_SPACE:   // the paths on lines of their own: they can be long
+      return "There is not enough disk space to export the game.\nThe disk of this folder is full:\n\"" +
+             (name.empty() ? parent_folder(dest) : name) + "\"\n\nPlease make some room on it and try again.\n\"" + dest +
+             "\" has not been written.";
     default:
       return std::string();
   }
@@ -79,11 +121,94 @@ static std::string package_base_name(const char *path) {
   return p.stem().string();
 }
 
-bool export_take_snapshot(const char *package_path, export_snapshot *out) {
+static bool read_whole(const char *path, std::string &out);
+
+// The bytes the files of a folder take (sub-folders left out).
+static uintmax_t folder_bytes(const std::string &folder) {
+  uintmax_t total = 0;
+  std::error_code e;
+  for (fs::directory_iterator it(folder, e), end; !e && it != end; it.increment(e)) {
+    std::error_code e2;
+    const uintmax_t size = it->is_regular_file(e2) ? it->file_size(e2) : 0;
+    if (!e2) total += size;
+  }
+  return total;
+}
+
+static bool same_size(const std::string &a, const std::string &b) {
+  std::error_code ea, eb;
+  const uintmax_t size_a = fs::file_size(a, ea), size_b = fs::file_size(b, eb);
+  return !ea && !eb && size_a == size_b;
+}
+
+// A list picture whose header gives the size the file has (a write that stopped early leaves it short).
+static bool whole_bmp(const std::string &path) {
+  std::string bytes;
+  if (!read_whole(path.c_str(), bytes) || bytes.size() < 6 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes.data()) + 2;
+  return ((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24) == bytes.size();
+}
+
+// Whether the open project's media files reached the copy whole. The save leaves out a single file it
+// could not copy (a project may lack one), which on a full disk would give a game without its picture or
+// with half of it.
+static bool copy_is_whole(const std::string &copy) {
+  std::vector<std::string> names = {project.picture, project.background_music, project.completion_music,
+                                    project.card_back};
+  for (int i = 0; i < PROJECT_SLOTS; i++)
+    if (project.cards[i].thumbnail) {
+      char name[32];
+      std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
+      names.push_back(name);
+    }
+  for (const std::string &name : names) {
+    if (name.empty()) continue;
+    char work[4096];
+    project_work_path(name.c_str(), work, (int)sizeof work);
+    if (files_exists(work) && !same_size(work, join(copy, name))) return false;
+  }
+  // The list picture is left out when the picture cannot be decoded; one cut short is damage.
+  const std::string preview = join(copy, PROJECT_PREVIEW_FILE);
+  return !files_exists(preview.c_str()) || whole_bmp(preview);
+}
+
+// The package numbers its card pictures by their order (mem_0.jpg, mem_1.jpg, ...), and a friend's launcher
+// installs the saved copy in it as a project beside those pictures. The copy's card slots are closed up the
+// same way, files and digests, so that each digest in its create.ini stays with its picture. `slots` (the
+// used slots in order) becomes 0 to n-1. False when a file could not be renamed or the key not written.
+static bool close_up_cards(const std::string &copy, std::vector<int> &slots) {
+  auto card_file = [&copy](int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, slot);
+    return join(copy, name);
+  };
+  std::error_code e;
+  for (int slot = 0; slot < PROJECT_SLOTS; slot++)   // a file of an unused slot would be taken for a card
+    if (!project.cards[slot].thumbnail) fs::remove(card_file(slot), e);
+  // In slot order each card moves down to a number that is free by then.
+  for (size_t i = 0; i < slots.size(); i++)
+    if (slots[i] != (int)i) {
+      fs::rename(card_file(slots[i]), card_file((int)i), e);
+      if (e) return false;
+    }
+  const std::string ini = join(copy, PROJECT_FILE);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    const char *had = project.cards[i].thumbnail ? project.cards[i].digest : "";
+    const char *now = (size_t)i < slots.size() ? project.cards[slots[(size_t)i]].digest : "";
+    char key[32];
+    std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
+    if (std::strcmp(had, now) != 0 && !profile_write_string(ini.c_str(), PROJECT_SECTION, key, now)) return false;
+  }
+  for (size_t i = 0; i < slots.size(); i++) slots[i] = (int)i;
+  return true;
+}
+
+bool export_take_snapshot(const char *package_path, export_snapshot *out, export_status *status) {
   *out = export_snapshot();
+  if (status) *status = export_status();
   out->studio_folder = export_studio_folder();
   const std::string projects = project_projects_folder();
-  if (projects.empty()) return false;
+  if (projects.empty()) return fail(status, EXPORT_NO_COPY, projects);
   std::string scratch;
   std::error_code e;
   for (int n = 0; scratch.empty(); n++) {
@@ -94,13 +219,32 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out) {
   char kept[PROJECT_TITLE_MAX];
   std::memcpy(kept, project.title, sizeof kept);
   std::snprintf(project.title, sizeof project.title, "%s", package_base_name(package_path).c_str());
+  // The copy is thrown away after the export: flushing its files to the disk would only cost time. (The
+  // switch has no getter; nothing but the fuzzers turns it off, and they never export.)
+  store_set_durable(0);
+  errno = 0;
   const int saved = project_save_into(scratch.c_str());
+  const int error = errno;   // a copy the save left out on a full disk says so here, if nothing else does
+  store_set_durable(1);
   std::memcpy(project.title, kept, sizeof kept);
-  if (!saved) {
-    store_remove_tree(join(projects, scratch));
-    return false;
+  const std::string copy = join(projects, scratch);
+  std::vector<int> cards;   // the card slots in use, in slot order
+  for (int i = 0; i < PROJECT_SLOTS; i++)
+    if (project.cards[i].thumbnail) cards.push_back(i);
+  const bool whole = saved && !out_of_space(error) && copy_is_whole(copy);
+  errno = 0;
+  int close_up_error = 0;
+  if (whole && !close_up_cards(copy, cards)) close_up_error = errno ? errno : EIO;
+  if (!whole || close_up_error) {
+    // Measured before the unfinished copy gives its room back.
+    std::error_code e;
+    const fs::space_info room = fs::space(projects, e);
+    const bool full = out_of_space(error) || out_of_space(close_up_error) ||
+                      (!e && room.available < folder_bytes(project_work_folder()));
+    store_remove_tree(copy);
+    return fail(status, full ? EXPORT_NO_SPACE : EXPORT_NO_COPY, projects, error ? error : close_up_error);
   }
-  out->copy_folder = join(projects, scratch);
+  out->copy_folder = copy;
   out->kind = project.kind;
   out->show_time = project.show_time;
   out->jigsaw_difficulty = project.jigsaw_difficulty;
@@ -115,8 +259,7 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out) {
   out->completion_music = project.completion_music;
   out->card_back = project.card_back;
   out->completion_text = project_completion_text();
-  for (int i = 0; i < PROJECT_SLOTS; i++)
-    if (project.cards[i].thumbnail) out->cards.push_back(i);
+  out->cards = cards;
   return true;
 }
 
@@ -129,11 +272,13 @@ void export_drop_snapshot(export_snapshot *snapshot) {
 // A plain file entry: a missing source and a failed write are told apart for the message.
 static bool add_file(std::FILE *package, const std::string &source, const char *entry, export_status *status) {
   if (!files_exists(source.c_str())) return fail(status, EXPORT_MISSING_FILE, source);
-  if (!package_add_file(package, source.c_str(), entry)) return fail(status, EXPORT_WRITE_FAILED, entry);
+  errno = 0;
+  if (!package_add_file(package, source.c_str(), entry)) return fail_package_write(status, package, errno, entry);
   return true;
 }
 
-enum { IMAGE_WRITTEN, IMAGE_UNREADABLE, IMAGE_WRITE_FAILED };
+// How a picture entry ended; the failures keep the system's error for the message.
+enum { IMAGE_WRITTEN, IMAGE_UNREADABLE, IMAGE_TEMP_FAILED, IMAGE_WRITE_FAILED };
 
 // The size a picture is stored at: fitted into the box when it is larger, else its own.
 static bool fitted_size(int box_w, int box_h, int *w, int *h) {
@@ -198,7 +343,8 @@ static bool read_whole(const char *path, std::string &out) {
 }
 
 static int write_image_entry(std::FILE *package, const char *source_path, const char *entry_name, int box_w,
-                             int box_h, int *out_w, int *out_h) {
+                             int box_h, int *out_w, int *out_h, int *error) {
+  *error = 0;
   std::string bytes;
   int w = 0, h = 0;
   img_view *loaded = read_whole(source_path, bytes) ? load_jpeg_scaled(bytes, box_w, box_h, &w, &h) : nullptr;
@@ -219,10 +365,18 @@ static int write_image_entry(std::FILE *package, const char *source_path, const 
     }
   }
   const img_view *stored = scaled ? scaled : loaded;
-  int result = IMAGE_WRITE_FAILED;
+  int result = IMAGE_TEMP_FAILED;
   char temp[4096];
-  if (temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) {
-    if (pic_save_jpg(stored, temp, EXPORT_JPEG_QUALITY) && package_add_file(package, temp, entry_name)) {
+  errno = 0;
+  if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) {
+    *error = errno;
+  } else {
+    if (!pic_save_jpg(stored, temp, EXPORT_JPEG_QUALITY)) {
+      *error = errno;
+    } else if (errno = 0, !package_add_file(package, temp, entry_name)) {
+      *error = errno;
+      result = IMAGE_WRITE_FAILED;
+    } else {
       result = IMAGE_WRITTEN;
       if (out_w) *out_w = stored->w;
       if (out_h) *out_h = stored->h;
@@ -236,16 +390,19 @@ static int write_image_entry(std::FILE *package, const char *source_path, const 
 
 bool add_image_entry(std::FILE *package, const char *source_path, const char *entry_name, int box_w, int box_h,
                      int *out_w, int *out_h) {
-  return write_image_entry(package, source_path, entry_name, box_w, box_h, out_w, out_h) == IMAGE_WRITTEN;
+  int error;
+  return write_image_entry(package, source_path, entry_name, box_w, box_h, out_w, out_h, &error) == IMAGE_WRITTEN;
 }
 
 static bool add_picture(std::FILE *package, const std::string &folder, const std::string &name, const char *entry,
                         int box_w, int box_h, int *out_w, int *out_h, export_status *status) {
   if (name.empty()) return fail(status, EXPORT_BAD_PICTURE, entry);
-  switch (write_image_entry(package, join(folder, name).c_str(), entry, box_w, box_h, out_w, out_h)) {
+  int error = 0;
+  switch (write_image_entry(package, join(folder, name).c_str(), entry, box_w, box_h, out_w, out_h, &error)) {
     case IMAGE_WRITTEN: return true;
     case IMAGE_UNREADABLE: return fail(status, EXPORT_BAD_PICTURE, name);
-    default: return fail(status, EXPORT_WRITE_FAILED, entry);
+    case IMAGE_TEMP_FAILED: return fail_write(status, error, entry, temp_folder());
+    default: return fail_package_write(status, package, error, entry);
   }
 }
 
@@ -253,8 +410,12 @@ static bool add_picture(std::FILE *package, const std::string &folder, const std
 struct setup_file {
   std::string path;
   bool ok = true;
+  int error = 0;   // of the first write that failed
   void put(const char *key, const std::string &value) {
-    ok = ok && profile_write_string(path.c_str(), GSETUP_SECTION, key, value.c_str());
+    if (!ok) return;
+    errno = 0;
+    ok = profile_write_string(path.c_str(), GSETUP_SECTION, key, value.c_str());
+    if (!ok) error = errno;
   }
   void put(const char *key, int value) { put(key, std::to_string(value)); }
 };
@@ -272,8 +433,9 @@ static const char *game_name(int kind) {
 static bool write_body(std::FILE *package, const export_snapshot &s, setup_file &setup, export_status *status) {
   const std::string launcher = join(s.studio_folder, LAUNCHER_FILE);
   if (!files_exists(launcher.c_str())) return fail(status, EXPORT_MISSING_FILE, launcher);
+  errno = 0;
   if (!package_copy_raw(package, launcher.c_str()) || !package_write_marker(package))
-    return fail(status, EXPORT_WRITE_FAILED, LAUNCHER_FILE);
+    return fail_package_write(status, package, errno, LAUNCHER_FILE);
   if (s.kind >= 0 && s.kind <= 2 &&
       !add_file(package, join(s.studio_folder, cabinet_names[s.kind]), cabinet_names[s.kind], status))
     return false;
@@ -300,11 +462,17 @@ static bool write_body(std::FILE *package, const export_snapshot &s, setup_file 
   }
   if (!s.completion_text.empty()) {
     char temp[4096];
-    if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FINALTEXT_FILE);
-    const bool added = store_write_all(temp, s.completion_text.data(), (long)s.completion_text.size()) &&
-                       package_add_file(package, temp, GSETUP_FINALTEXT_FILE);
+    errno = 0;
+    if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp))
+      return fail_write(status, errno, GSETUP_FINALTEXT_FILE, temp_folder());
+    const bool kept = store_write_all(temp, s.completion_text.data(), (long)s.completion_text.size());
+    const int kept_error = errno;
+    errno = 0;
+    const bool added = kept && package_add_file(package, temp, GSETUP_FINALTEXT_FILE);
+    const int added_error = errno;
     files_delete(temp);
-    if (!added) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FINALTEXT_FILE);
+    if (!kept) return fail_write(status, kept_error, GSETUP_FINALTEXT_FILE, temp_folder());
+    if (!added) return fail_package_write(status, package, added_error, GSETUP_FINALTEXT_FILE);
     setup.put(GSETUP_KEY_FINALTEXT, GSETUP_FINALTEXT_FILE);
   }
 
@@ -345,12 +513,14 @@ static bool write_body(std::FILE *package, const export_snapshot &s, setup_file 
 bool build_package_body(std::FILE *package, const export_snapshot &snapshot, export_status *status) {
   if (status) *status = export_status();
   char temp[4096];
-  if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) return fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
+  errno = 0;
+  if (!temp_file(TEMP_PREFIX, temp, (int)sizeof temp)) return fail_write(status, errno, GSETUP_FILE, temp_folder());
   setup_file setup;
   setup.path = temp;
   bool ok = write_body(package, snapshot, setup, status);
-  if (ok && !setup.ok) ok = fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
-  if (ok && !package_add_file(package, temp, GSETUP_FILE)) ok = fail(status, EXPORT_WRITE_FAILED, GSETUP_FILE);
+  if (ok && !setup.ok) ok = fail_write(status, setup.error, GSETUP_FILE, temp_folder());
+  errno = 0;
+  if (ok && !package_add_file(package, temp, GSETUP_FILE)) ok = fail_package_write(status, package, errno, GSETUP_FILE);
   files_delete(temp);
   return ok;
 }
@@ -363,35 +533,47 @@ bool export_write_package(const export_snapshot &snapshot, const char *destinati
   if (status) *status = export_status();
   if (!destination || !*destination) return fail(status, EXPORT_CANNOT_CREATE, "");
   // The package is written beside the destination and renamed over it only when complete, so a failed
-  // export leaves an earlier file of that name as it was. Where no file can be made beside it, the
-  // destination itself is written.
+  // export leaves an earlier file of that name as it was. Where no file can be made beside it, a new
+  // destination is written in place; an existing one is never truncated that way, as a write that failed
+  // would lose it.
   const std::string dest = destination;
-  const std::string folder = fs::path(dest).parent_path().string();
   char partial[4096];
-  const bool beside = temp_file_in(folder.empty() ? "." : folder.c_str(), ".kso", partial, (int)sizeof partial);
+  errno = 0;
+  const bool beside = temp_file_in(parent_folder(dest).c_str(), ".kso", partial, (int)sizeof partial);
+  const int beside_error = beside ? 0 : errno;
+  if (out_of_space(beside_error)) return fail(status, EXPORT_NO_SPACE, "", beside_error);
+  std::error_code e;
+  if (!beside && fs::exists(dest, e)) return fail(status, EXPORT_CANNOT_CREATE, dest, beside_error);
   const std::string target = beside ? std::string(partial) : dest;
-  std::FILE *package = std::fopen(target.c_str(), "wb");
+  std::FILE *package = std::fopen(target.c_str(), beside ? "wb" : "wbx");
   if (!package) {
+    const int error = errno;
     if (beside) files_delete(partial);
-    return fail(status, EXPORT_CANNOT_CREATE, dest);
+    if (out_of_space(error)) return fail(status, EXPORT_NO_SPACE, "", error);
+    return fail(status, EXPORT_CANNOT_CREATE, dest, error);
   }
   bool ok = build_package_body(package, snapshot, status);
   for (const char *name : project_entries) {
     if (!ok) break;
     ok = add_file(package, join(snapshot.copy_folder, name), name, status);
   }
-  if (std::fflush(package) != 0 || std::ferror(package)) ok = ok ? fail(status, EXPORT_WRITE_FAILED, dest) : false;
-  if (std::fclose(package) != 0) ok = ok ? fail(status, EXPORT_WRITE_FAILED, dest) : false;
-  std::error_code e;
+  // The last buffered bytes, and a disk that reports its errors late (network and quota file systems),
+  // fail here; the flush to the disk also keeps a power cut after the rename from leaving an empty file.
+  errno = 0;
+  if (ok && (std::fflush(package) != 0 || std::ferror(package) || fsync(fileno(package)) != 0))
+    ok = fail_write(status, errno, dest, "");
+  errno = 0;
+  if (std::fclose(package) != 0 && ok) ok = fail_write(status, errno, dest, "");
   if (ok) {
     // Started by whoever receives it: readable and runnable by all, writable by the owner.
     fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec, e);
-    if (e) ok = fail(status, EXPORT_WRITE_FAILED, dest);
+    if (e) ok = fail(status, EXPORT_WRITE_FAILED, dest, e.value());
   }
   if (ok && beside) {
     fs::rename(target, dest, e);
-    if (e) ok = fail(status, EXPORT_CANNOT_CREATE, dest);
+    if (e) ok = out_of_space(e.value()) ? fail(status, EXPORT_NO_SPACE, "", e.value())
+                                        : fail(status, EXPORT_CANNOT_CREATE, dest, e.value());
   }
   if (!ok) files_delete(target.c_str());
   return ok;

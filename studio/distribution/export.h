@@ -30,11 +30,13 @@ enum ExportFailure {
   EXPORT_NO_COPY,           // the project could not be saved into its scratch folder
   EXPORT_MISSING_FILE,      // a file the package needs is not there (launcher, cabinet, music)
   EXPORT_BAD_PICTURE,       // a picture that cannot be read
-  EXPORT_WRITE_FAILED,      // writing the package failed part-way (disk full, file system error)
+  EXPORT_WRITE_FAILED,      // writing the package failed part-way (file system error, file too large)
+  EXPORT_NO_SPACE,          // a disk or the user's quota is full; name is the folder ("" for the destination's)
 };
 struct export_status {
   int failure = EXPORT_DONE;
   std::string name;
+  int error = 0;              // the system's error number of the failed step, 0 when none was given
 };
 // The message for a failure, naming the file concerned and the destination. "" for EXPORT_DONE.
 std::string export_failure_text(const export_status &status, const char *destination);
@@ -52,13 +54,14 @@ struct export_snapshot {
   int jigsaw_difficulty = 5, jigsaw_edge_style = 1, jigsaw_rotation = 0;
   int tile_columns = 4, tile_rows = 4, blank_column = 3, blank_row = 3;
   std::string picture, background_music, completion_music, card_back, completion_text;
-  std::vector<int> cards;      // card slots in use, in slot order
+  std::vector<int> cards;      // the copy's cards: 0 to n-1 (its slots are closed up), in slot order
 };
 
 // GUI thread: saves the open project into a scratch folder of the projects folder under the package's
 // base name as its title (the open project keeps its own), and copies the values. False when the save
-// failed (nothing is left behind).
-bool export_take_snapshot(const char *package_path, export_snapshot *out);
+// failed or a file of the copy came out short (nothing is left behind; status, when given, says why:
+// EXPORT_NO_SPACE or EXPORT_NO_COPY).
+bool export_take_snapshot(const char *package_path, export_snapshot *out, export_status *status = nullptr);
 // Deletes the scratch folder. Any thread.
 void export_drop_snapshot(export_snapshot *snapshot);
 

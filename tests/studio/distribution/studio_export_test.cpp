@@ -6,10 +6,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <dlfcn.h>          // the full-disk shim's switches, when it is preloaded
+#include <sys/mount.h>      // a real small disk, where the test may mount one
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -317,6 +321,33 @@ TEST_F(Export, PairMatchCardsAreNumberedWithoutGaps) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->w, 100);
   pic_free(back);
+
+  // The project copy in the package numbers its cards as the entries do, so a friend's launcher installs
+  // every card with its own digest; the author's project keeps its slots.
+  auto digest = [](int slot) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%032d", slot);
+    return std::string(text);
+  };
+  const std::string &ini = c.data.at("create.ini");
+  for (int i = 0; i < 8; i++) {
+    const std::string line = "mem_hash_" + std::to_string(i) + "=" + (i < 3 ? digest(cards[i].slot) : "") + "\r\n";
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+  }
+  for (auto &card : cards) {
+    EXPECT_NE(project.cards[card.slot].thumbnail, nullptr);
+    EXPECT_TRUE(fs::exists(root / "work" / ("mem_" + std::to_string(card.slot) + ".jpg")));
+  }
+  const fs::path installed = root / "projects" / "installed";
+  fs::create_directories(installed);
+  for (const std::string &name : c.names) write_file(installed / name, c.data.at(name));
+  project_clear();
+  ASSERT_EQ(project_load("installed"), 1);
+  for (int i = 0; i < PROJECT_SLOTS; i++) {
+    SCOPED_TRACE("slot " + std::to_string(i));
+    EXPECT_EQ(project.cards[i].thumbnail != nullptr, i < 3);
+    EXPECT_EQ(std::string(project.cards[i].digest), i < 3 ? digest(cards[i].slot) : "");
+  }
 }
 
 TEST_F(Export, PairMatchWithoutCardsSkipsTheCardSize) {
@@ -416,6 +447,9 @@ TEST_F(Export, FailuresLeaveNoPackage) {
   export_drop_snapshot(&copy);
   EXPECT_FALSE(written);
   EXPECT_EQ(status.failure, EXPORT_WRITE_FAILED);
+  EXPECT_EQ(status.error, EFBIG);
+  EXPECT_NE(export_failure_text(status, dest.c_str()).find(std::strerror(EFBIG)), std::string::npos)
+      << "the system's message: more room would not help";
   EXPECT_EQ(read_file(dest), "an earlier export");
 
   std::vector<std::string> out;
@@ -464,6 +498,149 @@ TEST_F(Export, ExportCommandBoxes) {
   EXPECT_TRUE(boxes.empty());
   distribution_set_message_box(nullptr);
   export_set_save_dialog_hook(nullptr);
+}
+
+// ---- A full disk ------------------------------------------------------------------------------------------------
+// The preloaded shim (enospc_shim.c) fails the writes beyond a budget of bytes with ENOSPC.
+struct full_disk_shim {
+  void (*arm)(long long bytes, const char *under, int renames_fail);
+  void (*disarm)(void);
+  long long (*used)(void);
+  full_disk_shim()
+      : arm(reinterpret_cast<void (*)(long long, const char *, int)>(dlsym(RTLD_DEFAULT, "enospc_shim_arm"))),
+        disarm(reinterpret_cast<void (*)(void)>(dlsym(RTLD_DEFAULT, "enospc_shim_disarm"))),
+        used(reinterpret_cast<long long (*)(void)>(dlsym(RTLD_DEFAULT, "enospc_shim_used"))) {}
+  bool loaded() const { return arm && disarm && used; }
+};
+
+// Every file under a folder with its size and a digest of its bytes (short enough to print).
+std::map<std::string, std::string> tree(const fs::path &folder) {
+  std::map<std::string, std::string> out;
+  for (auto &e : fs::recursive_directory_iterator(folder)) {
+    const std::string bytes = e.is_regular_file() ? read_file(e.path()) : "";
+    out[fs::relative(e.path(), folder).string()] =
+        e.is_regular_file() ? std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>()(bytes))
+                            : "<folder>";
+  }
+  return out;
+}
+
+int answer_name(void *, const char *, char *out, int size) {
+  std::snprintf(out, (size_t)size, "Holiday");
+  return 1;
+}
+
+// The disk filling up at every step of an export: the saved copy of the project, the setup file and pictures
+// in the temporary folder, the package beside the destination and its rename. Each time the earlier file of
+// that name, the project and the folders stay as they were, and the box says the disk is full and where.
+TEST_F(Export, AFullDiskAtAnyStepLeavesNothingAndSaysWhere) {
+  full_disk_shim shim;
+  if (!shim.loaded()) GTEST_SKIP() << "run without the preloaded full-disk shim";
+  // A temporary folder of its own, so that it can fill up apart from the test's other folders.
+  struct temp_folder_of_its_own {
+    const std::string outer = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    explicit temp_folder_of_its_own(const fs::path &inner) {
+      fs::create_directories(inner);
+      setenv("TMPDIR", (inner.string() + "/").c_str(), 1);
+    }
+    ~temp_folder_of_its_own() { setenv("TMPDIR", outer.c_str(), 1); }
+  } own_temp(root / "tmp");
+  temp_before = temp_entries();
+  distribution_set_message_box(record_box);
+  jigsaw(1000, 750);
+  write_file(root / "in" / "tune.wav", "RIFF" + std::string(30000, 'w'));
+  ASSERT_EQ(project_set_background_music((root / "in" / "tune.wav").c_str()), 1);
+  const project_prompts prompts = {answer_name, nullptr, nullptr};
+  project_save(&prompts);
+  ASSERT_TRUE(project_last_save_ok());
+  const fs::path dest = root / "out" / "Game.exe";
+  write_file(dest, "an earlier export");
+  const std::map<std::string, std::string> projects_before = tree(root / "projects"), work_before = tree(root / "work"),
+                                           earlier_out = tree(root / "out");
+  const std::string temp = fs::temp_directory_path().string();
+  const std::string temp_folder = temp.size() > 1 && temp.back() == '/' ? temp.substr(0, temp.size() - 1) : temp;
+
+  struct disk {
+    const char *what;
+    std::string under, named;   // the folder that fills up ("" all), the folder the box names ("" any)
+    int renames_fail;           // a full directory that takes no new name
+  } disks[] = {{"every disk", "", "", 1},
+               {"the destination's disk", (root / "out").string(), (root / "out").string(), 1},
+               {"the temporary folder's disk", temp_folder, temp_folder, 1},
+               {"the projects folder's disk", (root / "projects").string(), (root / "projects").string(), 1},
+               // The save's copy of the picture cut short while the save itself carries on.
+               {"the projects folder's disk, renames work", (root / "projects").string(),
+                (root / "projects").string(), 0}};
+  for (const disk &d : disks) {
+    // What a whole export writes there (the same name: the package's name is inside it).
+    shim.arm(LLONG_MAX / 2, d.under.c_str(), 0);
+    const bool measured = export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT);
+    const long long total = shim.used();
+    shim.disarm();
+    ASSERT_TRUE(measured) << d.what;
+    write_file(dest, "an earlier export");
+    ASSERT_GT(total, 0) << d.what;
+
+    // Every byte fitting, the last rename still fails where the directory takes no new name.
+    std::vector<long long> cuts = {0, 1, total - 1};
+    if (d.renames_fail) cuts.push_back(total);
+    for (int k = 1; k < 12; k++) cuts.push_back(total * k / 12);
+    for (long long cut : cuts) {
+      SCOPED_TRACE(std::string(d.what) + ", full after " + std::to_string(cut) + " of " + std::to_string(total));
+      boxes.clear();
+      shim.arm(cut, d.under.c_str(), d.renames_fail);
+      const bool exported = export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT);
+      shim.disarm();
+      EXPECT_FALSE(exported);
+      EXPECT_EQ(read_file(dest), "an earlier export");
+      EXPECT_EQ(tree(root / "out"), earlier_out);
+      EXPECT_EQ(tree(root / "projects"), projects_before) << "the saved project stays, the scratch copy goes";
+      EXPECT_EQ(tree(root / "work"), work_before);
+      EXPECT_STREQ(project.title, "Holiday");
+      EXPECT_EQ(temp_entries(), temp_before);
+      ASSERT_EQ(boxes.size(), 1u);
+      const std::string text = boxes[0].first.toStdString();
+      EXPECT_NE(text.find("not enough disk space"), std::string::npos) << text;
+      EXPECT_NE(text.find("this folder is full:\n\"" + d.named), std::string::npos) << text;
+      EXPECT_NE(text.find(dest.string()), std::string::npos) << text;
+      EXPECT_EQ(boxes[0].second, DISTRIBUTION_ICON_STOP);
+    }
+  }
+  // Room again: the same export goes through.
+  EXPECT_TRUE(export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT));
+  EXPECT_TRUE(read_package(dest).data.count("gsetup.ini"));
+  distribution_set_message_box(nullptr);
+}
+
+// A real small disk (a tmpfs, where the test may mount one): the package does not fit beside the earlier file.
+TEST_F(Export, ARealSmallDiskFillsUp) {
+  const fs::path small = root / "small";
+  fs::create_directories(small);
+  if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  distribution_set_message_box(record_box);
+  jigsaw(1000, 750);
+  const fs::path dest = small / "Game.exe";
+  write_file(dest, "an earlier export");
+  {   // the disk full but for 20 KB
+    std::ofstream filler(small / "filler", std::ios::binary);
+    filler << std::string((size_t)(fs::space(small).available - 20 * 1024), 'f');
+  }
+  boxes.clear();
+  EXPECT_FALSE(export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT));
+  EXPECT_EQ(read_file(dest), "an earlier export");
+  std::vector<std::string> names;
+  for (auto &e : fs::directory_iterator(small)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Game.exe", "filler"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].first.contains("this folder is full:\n\"" + QString::fromStdString(small.string()) + "\""))
+      << boxes[0].first.toStdString();
+  fs::remove(small / "filler");
+  EXPECT_TRUE(export_package(nullptr, QString::fromStdString(dest.string()), EXPORT_PROGRESS_TEXT));
+  EXPECT_TRUE(read_package(dest).data.count("gsetup.ini"));
+  umount2(small.c_str(), MNT_DETACH);
+  distribution_set_message_box(nullptr);
 }
 
 // Test play: a launcher that is a small script records how it was started and copies its own file.
