@@ -114,7 +114,9 @@ bool save(const std::string &path, const ProfileText &text) {
   name.push_back(0);
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    // A folder we may not create files in, while the file itself is writable: write in place.
+    // A folder we may not create files in, while the file itself is writable: write in place. A full disk
+    // is no such case: writing in place would empty the file and then fail.
+    if (errno != EACCES && errno != EPERM) return false;
     FILE *f = fopen(path.c_str(), "wbe");
     if (!f) return false;
     bool ok = fwrite(all.data(), 1, all.size(), f) == all.size();

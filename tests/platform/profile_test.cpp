@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -163,6 +169,35 @@ TEST(Profile, RegistryFileLivesInTheConfigFolder) {
   const char *key = "SOFTWARE\\Kelvane Software\\Orv Fotoplay";
   EXPECT_EQ(profile_write_string(path, key, "endalert", "1"), 1);
   EXPECT_EQ(profile_get_int(path, key, "endalert", 0), 1);
+}
+
+// A full disk (a small tmpfs, where the test may mount one: no inode and no byte left) makes a write fail
+// and leaves the file as it was, instead of emptying it.
+TEST(Profile, AFullDiskLeavesTheFileAsItWas) {
+  char folder[] = "/tmp/profile-full.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  if (geteuid() != 0 || mount("tmpfs", folder, "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,nr_inodes=16") != 0) {
+    rmdir(folder);
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  const std::string ini = dir + "/s.ini", before = "[MAIN]\ntype=0\nname=kept\n";
+  spit(ini, before);
+  for (int i = 0;; i++) {   // every inode
+    FILE *f = fopen((dir + "/i" + std::to_string(i)).c_str(), "w");
+    if (!f) break;
+    fclose(f);
+  }
+  if (FILE *f = fopen((dir + "/i0").c_str(), "w")) {   // every byte
+    static const char block[4096] = {};
+    while (fwrite(block, 1, sizeof block, f) == sizeof block) {
+    }
+    fclose(f);
+  }
+  EXPECT_EQ(profile_write_string(ini.c_str(), "MAIN", "type", "1"), 0);
+  EXPECT_EQ(slurp(ini), before);
+  umount2(folder, MNT_DETACH);
+  rmdir(folder);
 }
 
 }  // namespace
