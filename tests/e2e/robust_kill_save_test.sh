@@ -10,21 +10,10 @@
 set -u
 dist=$1
 shots=$2
+. "$(dirname "$0")/studio_lib.sh"
+studio_xvfb "$0" "$@"
 
-if [ -z "${ROBUST_E2E_INSIDE:-}" ]; then
-  export ROBUST_E2E_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-export QT_QPA_PLATFORM=xcb CRAFTON_PROBE=1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-. "$(dirname "$0")/wait_end.sh"
-
-studio=$(mktemp -d)
-cp "$dist/Crafton" "$dist/Pixolan.dll" "$studio/"
-for file in loader.dat jp.cab; do   # the launcher is not run here; the jigsaw kind only needs its cabinet
-  if [ -e "$dist/$file" ]; then cp "$dist/$file" "$studio/"; else echo stub > "$studio/$file"; fi
-done
+studio_folder "$dist"   # the launcher is not run here; the jigsaw kind only needs its cabinet
 projects="$studio/projects"
 mkdir -p "$shots"
 # Two 12-megapixel photos with grain, so that they are as slow to decode and copy as a camera's.
@@ -32,43 +21,13 @@ convert -size 4000x3000 gradient:'#d02010'-'#f09050' -attenuate 0.4 +noise Unifo
 convert -size 4000x3000 gradient:'#1030d0'-'#50a0f0' -attenuate 0.4 +noise Uniform -quality 92 "$studio/blue.jpg"
 title="Kill test"
 
-probe="$studio/probe.txt"
-pid=
+# Every start's standard error is kept: a sanitizer report of any killed studio counts.
 start_studio() {
-  : > "$probe"
-  rm -f "$studio/input"
-  mkfifo "$studio/input"
-  (cd "$studio" && exec ./Crafton < "$studio/input" > "$probe" 2>> "$studio/stderr.txt") &
-  pid=$!
-  exec 3> "$studio/input"
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
-  [ -n "$wid" ] && wait_line "page 0" 20 || return 1
-  info=$(xwininfo -id "$wid")
-  wx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  wy=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  ww=$(echo "$info" | awk '/Width:/ {print $2}')
-  wh=$(echo "$info" | awk '/Height:/ {print $2}')
-  sleep 0.3
+  [ -f "$studio/stderr.txt" ] && cat "$studio/stderr.txt" >> "$studio/stderr-all.txt"
+  studio_start
+  studio_window
 }
-wait_line() {
-  for _ in $(seq $(( ${2:-5} * 10 ))); do
-    grep -qx "$1" "$probe" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) sleep 0.2 click 1; sleep 0.4; }
-shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1" || fail "screenshot $1"; }
-dialog_up() {   # a window titled exactly $1 other than the studio's own
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vqx "$wid" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-page_y=$((29 + 55))
-action_y=$((page_y + 401 + 20))
-next() { click_at $((610 + 16)) $((page_y + 413 + 16)); }
+next() { click_at "$next_x" "$arrow_y"; }
 offer() { (cd "$studio" && ./Crafton "$1") && wait_line "offered $studio/$1 taken" 20; }
 # Up to the finish page with the picture given, then Save, answered with the title in the field.
 save_with() {
@@ -79,7 +38,7 @@ save_with() {
   wait_line "page 4" 10 || { fail "$2: Next did not reach the finish page"; return 1; }
   sleep 0.3
   click_at $((368 + 30)) $action_y
-  dialog_up Save || { fail "$2: no name dialog"; return 1; }
+  other_window "^Save\$" >/dev/null || { fail "$2: no name dialog"; return 1; }
   sleep 0.3
 }
 
@@ -183,7 +142,8 @@ else
   fail "no studio window at the last start"
 fi
 
-grep -i "sanitizer\|runtime error" "$studio/stderr.txt" && fail "sanitizer reports (above)"
+cat "$studio/stderr.txt" >> "$studio/stderr-all.txt"
+grep -i "sanitizer\|runtime error" "$studio/stderr-all.txt" && fail "sanitizer reports (above)"
 rm -rf "$studio"
 [ "$failures" = 0 ] && echo "robust_kill_save_test: all good" || echo "robust_kill_save_test: $failures failure(s)"
 [ "$failures" = 0 ]
