@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/studio/studio_fixture.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -104,18 +106,9 @@ static void when_shown(std::function<void(T *)> act) {
 
 class CompletionPage : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "completion_music_test", *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
-    ASSERT_TRUE(pic_codec_open()) << pic_codec_error();
-  }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(studio_test_start("completion_music_test")); }
   void SetUp() override {
-    ASSERT_TRUE(folders.isValid());
-    QDir(folders.path()).mkpath("projects");
-    ASSERT_TRUE(project_folders_init_at((folders.path() + "/projects").toUtf8().constData(),
-                                        (folders.path() + "/kso0").toUtf8().constData()));
+    ASSERT_TRUE(studio_test_folders(folders));
     studio_msgbox_set_hook(answer_studio_box);
     msgbox_set_hook(answer_mci_box);
     open_dialog_set_hook(answer_open);
@@ -133,16 +126,7 @@ class CompletionPage : public testing::Test {
     msgbox_set_hook(nullptr);
     open_dialog_set_hook(nullptr);
   }
-  void click(int page, int id) {
-    ImageButton *button = band->page(page)->button(id);
-    ASSERT_TRUE(button) << "page " << page << " has no button " << id;
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-    QCoreApplication::processEvents();
-  }
+  void click(int page, int id) { studio_test_click(band, page, id); }
   QString file(const QString &name) { return folders.path() + "/" + name; }
   QString picture_file(int w, int h) {
     QImage picture(w, h, QImage::Format_RGB888);

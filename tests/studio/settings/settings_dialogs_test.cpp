@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/studio/studio_fixture.h"
+
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/settings/griddialog.h"
@@ -39,18 +41,9 @@ static void screenshot(QWidget *w, const char *name) {
 
 class Settings : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "settings_dialogs_test", *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);   // lives for the whole run
-    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
-    ASSERT_TRUE(pic_codec_open()) << pic_codec_error();
-  }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(studio_test_start("settings_dialogs_test")); }
   void SetUp() override {
-    ASSERT_TRUE(folders.isValid());
-    QDir(folders.path()).mkpath("projects");
-    ASSERT_TRUE(project_folders_init_at((folders.path() + "/projects").toUtf8().constData(),
-                                        (folders.path() + "/kso0").toUtf8().constData()));
+    ASSERT_TRUE(studio_test_folders(folders));
     project_new(KIND_JIGSAW);
   }
   void TearDown() override {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/studio/studio_fixture.h"
+
 #include "platform/registry.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
@@ -34,18 +36,9 @@ static void count_notice(void) { notices++; }
 
 class Studio : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "studio_test", *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);   // lives for the whole run
-    pic_codec_set_library_name(SUITE_DIST_DIR "/Pixolan.dll");
-    ASSERT_TRUE(pic_codec_open()) << pic_codec_error();
-  }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(studio_test_start("studio_test")); }
   void SetUp() override {
-    ASSERT_TRUE(folders.isValid());
-    QDir(folders.path()).mkpath("projects");
-    ASSERT_TRUE(project_folders_init_at((folders.path() + "/projects").toUtf8().constData(),
-                                        (folders.path() + "/kso0").toUtf8().constData()));
+    ASSERT_TRUE(studio_test_folders(folders));
     studio_msgbox_set_hook(answer_box);
     not_installed_set_hook(count_notice);
     boxes_seen.clear();
@@ -62,16 +55,7 @@ class Studio : public testing::Test {
     studio_msgbox_set_hook(nullptr);
     not_installed_set_hook(nullptr);
   }
-  void click(int page, int id) {
-    ImageButton *button = band->page(page)->button(id);
-    ASSERT_TRUE(button) << "page " << page << " has no button " << id;
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-    QCoreApplication::processEvents();
-  }
+  void click(int page, int id) { studio_test_click(band, page, id); }
   QString picture_file() {
     QImage picture(64, 48, QImage::Format_RGB888);
     picture.fill(QColor(200, 120, 40));
