@@ -86,19 +86,3 @@ int msgbox_show(void *owner, const char *caption, const char *text, int icon, in
       return buttons == MSGBOX_BTN_OK ? MSGBOX_OK : MSGBOX_CANCEL;
   }
 }
-
-void msgbox_error(void *owner, const char *caption, const char *text) {
-  msgbox_show(owner, caption, text, MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
-}
-
-void msgbox_warning(void *owner, const char *caption, const char *text) {
-  msgbox_show(owner, caption, text, MSGBOX_WARNING, MSGBOX_BTN_OK, MSGBOX_OK);
-}
-
-void msgbox_info(void *owner, const char *caption, const char *text) {
-  msgbox_show(owner, caption, text, MSGBOX_INFO, MSGBOX_BTN_OK, MSGBOX_OK);
-}
-
-int msgbox_question(void *owner, const char *caption, const char *text) {
-  return msgbox_show(owner, caption, text, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO);
-}

@@ -10,10 +10,18 @@ enum MsgBoxResult { MSGBOX_OK = 1, MSGBOX_CANCEL = 2, MSGBOX_YES = 6, MSGBOX_NO 
 // A QApplication is made when none exists. Without a display (neither DISPLAY nor QT_QPA_PLATFORM set,
 // or the offscreen platform) nothing is shown: the box is written to stderr and `default_result` returned.
 int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result);
-void msgbox_error(void *owner, const char *caption, const char *text);
-void msgbox_warning(void *owner, const char *caption, const char *text);
-void msgbox_info(void *owner, const char *caption, const char *text);
-int msgbox_question(void *owner, const char *caption, const char *text);   // MSGBOX_YES or MSGBOX_NO
+inline void msgbox_error(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+inline void msgbox_warning(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_WARNING, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+inline void msgbox_info(void *owner, const char *caption, const char *text) {
+  msgbox_show(owner, caption, text, MSGBOX_INFO, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+inline int msgbox_question(void *owner, const char *caption, const char *text) {   // MSGBOX_YES or MSGBOX_NO
+  return msgbox_show(owner, caption, text, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO);
+}
 
 // Tests: every box goes to the hook instead (display or not); its result is the answer. Null restores.
 typedef int (*msgbox_hook)(const char *caption, const char *text, int icon, int buttons);
