@@ -1,5 +1,6 @@
 // Picture records, file reads and writes, and row access shared by the codec's encoders.
 #include "codec/pix.h"
+#include "platform/bigmem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +30,7 @@ img_view *pix_record_new(int width, int height, int format) {
   size_t plane_bytes = (colour_row + alpha_row) * size_t(height);
   size_t header_bytes = plane_bytes >= PIX_LARGE_PLANE ? PIX_PAGE_BYTES : PIX_HEADER_BYTES;
   size_t bytes = header_bytes + plane_bytes;
-  uint8_t *block = static_cast<uint8_t *>(std::malloc(bytes));
+  uint8_t *block = static_cast<uint8_t *>(bigmem_alloc(bytes));
   if (!block) return nullptr;
   img_view *picture = reinterpret_cast<img_view *>(block);
   picture->w = width;
@@ -42,7 +43,7 @@ img_view *pix_record_new(int width, int height, int format) {
   return picture;
 }
 
-void pix_record_free(img_view *picture) { std::free(picture); }
+void pix_record_free(img_view *picture) { bigmem_free(picture); }
 
 uint8_t *pix_read_file(const char *path, size_t *size) {
   *size = 0;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/bigmem.h"
 #include "platform/surface_view.h"
 
 struct surface_font {
@@ -43,13 +44,19 @@ int surface_buffer_create(int width, int height, int row_size) {
   surface_buffer_destroy();
   if (width <= 0 || height <= 0 || row_size < width * 3)
     return 0;
-  pixels = static_cast<uint8_t *>(calloc((size_t)row_size * height, 1));
-  if (!pixels)
+  pixels = static_cast<uint8_t *>(bigmem_alloc((size_t)row_size * height));
+  uint8_t *shown_pixels = static_cast<uint8_t *>(bigmem_alloc((size_t)width * height * 4));
+  if (!pixels || !shown_pixels) {
+    bigmem_free(pixels);
+    bigmem_free(shown_pixels);
+    pixels = nullptr;
     return 0;
+  }
+  memset(pixels, 0, (size_t)row_size * height);
   buffer_width = width;
   buffer_height = height;
   buffer_row_size = row_size;
-  shown = QImage(width, height, QImage::Format_RGB32);
+  shown = QImage(shown_pixels, width, height, width * 4, QImage::Format_RGB32, bigmem_free, shown_pixels);
   shown.fill(0xFF000000u);
   device_image = new QImage(pixels, width, height, row_size, QImage::Format_BGR888);
   device = new QPainter(device_image);
@@ -75,7 +82,7 @@ void surface_buffer_destroy(void) {
   }
   delete device_image;
   device_image = nullptr;
-  free(pixels);
+  bigmem_free(pixels);
   pixels = nullptr;
   shown = QImage();
   owed = QRegion();

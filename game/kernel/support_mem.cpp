@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/kernel/support.h"
+#include "platform/bigmem.h"
 
 // Each block carries its requested size in front, so the usable size is known without platform help.
 struct MemHeader {
@@ -29,7 +30,7 @@ static void *mem_platform_realloc(MemHeader *old, long size) {
     return nullptr;
   }
   if (size > MEM_MAX_BLOCK) return nullptr;
-  return realloc(old, sizeof(MemHeader) + (size_t)size);
+  return old ? bigmem_realloc(old, sizeof(MemHeader) + (size_t)size) : bigmem_alloc(sizeof(MemHeader) + (size_t)size);
 }
 
 // Asks the cache to drop blocks until the platform gives the memory or nothing is left to drop.
@@ -56,7 +57,7 @@ void *io_mem_alloc(long size) {
 
 void *io_mem_try_alloc(long size) {
   if (size <= 0 || size > MEM_MAX_BLOCK || tries_fail()) return nullptr;
-  MemHeader *h = static_cast<MemHeader *>(malloc(sizeof(MemHeader) + (size_t)size));
+  MemHeader *h = static_cast<MemHeader *>(bigmem_alloc(sizeof(MemHeader) + (size_t)size));
   if (!h) return nullptr;
   h->size = size;
   count(&ngetmem);
@@ -67,7 +68,7 @@ void *io_mem_try_realloc(void *block, long size) {
   if (!block) return io_mem_try_alloc(size);
   if (size <= 0 || size > MEM_MAX_BLOCK || tries_fail()) return nullptr;
   MemHeader *old = static_cast<MemHeader *>(block) - 1;
-  MemHeader *h = static_cast<MemHeader *>(realloc(old, sizeof(MemHeader) + (size_t)size));
+  MemHeader *h = static_cast<MemHeader *>(bigmem_realloc(old, sizeof(MemHeader) + (size_t)size));
   if (!h) return nullptr;
   h->size = size;
   return h + 1;
@@ -87,7 +88,7 @@ void *io_mem_realloc(void *block, long size) {
 
 void io_mem_free(void *block) {
   if (!block) return;
-  free(static_cast<MemHeader *>(block) - 1);
+  bigmem_free(static_cast<MemHeader *>(block) - 1);
   count(&nfreemem);
 }
 
