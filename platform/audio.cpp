@@ -1,8 +1,13 @@
 // The mixer behind music and sounds: device set-up, one music piece, one sound channel, finished reports.
+//
+// The mixer and the forty-odd libraries it pulls in are opened by name at the first music or sound, not
+// at program start: loading them there took a third of the game's time before main, for sounds that come
+// later if at all. Only SDL's headers are used at build time.
 #include "platform/audio.h"
 
 #include <SDL2/SDL.h>         // audio subsystem, memory streams
 #include <SDL2/SDL_mixer.h>   // music pieces, sound chunks, the music-finished hook
+#include <dlfcn.h>
 
 #include <QCoreApplication>   // the event loop that receives finished reports
 #include <QMetaObject>
@@ -11,7 +16,57 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/audiolib.h"
 #include "platform/files.h"
+
+// ---- The mixer library, opened at first use --------------------------------------------------------
+// Every entry is set once the library is open; nothing calls them before.
+#define AUDIO_API(X)                                                                                   \
+  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem) X(Mix_Init)          \
+  X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_HookMusicFinished) X(Mix_LoadMUS)              \
+  X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_PlayingMusic) X(Mix_LoadWAV_RW)            \
+  X(Mix_PlayChannel) X(Mix_FreeChunk) X(Mix_HaltChannel)
+
+namespace mixer {
+#define AUDIO_ENTRY(name) static decltype(&::name) name;
+AUDIO_API(AUDIO_ENTRY)
+#undef AUDIO_ENTRY
+}  // namespace mixer
+
+static const char *library_names[] = {AUDIO_SDL_LIBRARY, AUDIO_MIXER_LIBRARY};
+
+void audio_set_library_names(const char *sdl, const char *mixer) {
+  library_names[0] = sdl;
+  library_names[1] = mixer;
+}
+
+// Opens the libraries and fills the table; 0 with the system's reason in `error` when one is missing.
+// A library is opened once per process and stays open (the mixer cannot be unloaded safely).
+static int open_libraries(char *error, int error_size) {
+  static bool opened;
+  if (opened)
+    return 1;
+  void *handles[2] = {};
+  for (int i = 0; i < 2; i++) {
+    handles[i] = dlopen(library_names[i], RTLD_LAZY | RTLD_LOCAL);
+    if (!handles[i]) {
+      const char *reason = dlerror();
+      snprintf(error, (size_t)error_size, "%s", reason ? reason : library_names[i]);
+      return 0;
+    }
+  }
+  bool complete = true;
+#define AUDIO_FIND(name)                                                                              \
+  mixer::name = reinterpret_cast<decltype(&::name)>(dlsym(handles[#name[0] == 'M' ? 1 : 0], #name)); \
+  if (!mixer::name && complete) {                                                                     \
+    snprintf(error, (size_t)error_size, "%s lacks %s", library_names[#name[0] == 'M' ? 1 : 0], #name);  \
+    complete = false;                                                                                 \
+  }
+  AUDIO_API(AUDIO_FIND)
+#undef AUDIO_FIND
+  opened = complete;
+  return complete ? 1 : 0;
+}
 
 // ---- Module state ------------------------------------------------------------------------------
 static bool device_open;
@@ -36,7 +91,7 @@ enum {
 
 static void copy_error(const char *prefix, char *error, int error_size) {
   if (error && error_size > 0)
-    snprintf(error, (size_t)error_size, "%s%s", prefix, SDL_GetError());
+    snprintf(error, (size_t)error_size, "%s%s", prefix, mixer::SDL_GetError());
 }
 
 // Runs on the event loop's thread.
@@ -62,16 +117,18 @@ static int ensure_device(char *error, int error_size) {
   if (device_open)
     return 1;
   if (!device_failed) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!open_libraries(device_error, (int)sizeof device_error)) {
+      device_failed = true;
+    } else if (mixer::SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       copy_error("", device_error, (int)sizeof device_error);
       device_failed = true;
     } else {
-      Mix_Init(MIX_INIT_MID);   // MIDI through the synthesizer; WAV needs no decoder library
-      if (Mix_OpenAudio(AUDIO_RATE, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_BUFFER_SAMPLES) != 0) {
+      mixer::Mix_Init(MIX_INIT_MID);   // MIDI through the synthesizer; WAV needs no decoder library
+      if (mixer::Mix_OpenAudio(AUDIO_RATE, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_BUFFER_SAMPLES) != 0) {
         copy_error("", device_error, (int)sizeof device_error);
         device_failed = true;
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer::Mix_Quit();
+        mixer::SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
   }
@@ -80,7 +137,7 @@ static int ensure_device(char *error, int error_size) {
       snprintf(error, (size_t)error_size, "%s", device_error);
     return 0;
   }
-  Mix_HookMusicFinished(music_finished);
+  mixer::Mix_HookMusicFinished(music_finished);
   device_open = true;
   return 1;
 }
@@ -97,7 +154,7 @@ int audio_music_open(const char *path, char *error, int error_size) {
       snprintf(error, (size_t)error_size, "path too long");
     return 0;
   }
-  music = Mix_LoadMUS(resolved);
+  music = mixer::Mix_LoadMUS(resolved);
   if (!music) {
     copy_error("", error, error_size);
     return 0;
@@ -115,7 +172,7 @@ int audio_music_play(int loop, char *error, int error_size) {
   music_generation++;
   // Starting over a piece that still plays halts it first; that is no end of the piece either.
   music_halting = true;
-  const int failed = Mix_PlayMusic(music, loop ? -1 : 1);
+  const int failed = mixer::Mix_PlayMusic(music, loop ? -1 : 1);
   music_halting = false;
   if (failed) {
     copy_error("", error, error_size);
@@ -128,31 +185,31 @@ void audio_music_close(void) {
   if (!music)
     return;
   music_halting = true;
-  Mix_HaltMusic();
+  mixer::Mix_HaltMusic();
   music_halting = false;
-  Mix_FreeMusic(music);
+  mixer::Mix_FreeMusic(music);
   music = nullptr;
   music_generation++;
 }
 
 int audio_music_is_open(void) { return music != nullptr; }
 
-int audio_music_is_playing(void) { return music && Mix_PlayingMusic(); }
+int audio_music_is_playing(void) { return music && mixer::Mix_PlayingMusic(); }
 
 int audio_sound_play(const void *data, long size) {
   if (!ensure_device(nullptr, 0))
     return 0;
   Mix_Chunk *next = nullptr;
   if (data && size > 0 && size <= INT32_MAX) {
-    SDL_RWops *stream = SDL_RWFromConstMem(data, (int)size);
+    SDL_RWops *stream = mixer::SDL_RWFromConstMem(data, (int)size);
     if (stream)
-      next = Mix_LoadWAV_RW(stream, 1);
+      next = mixer::Mix_LoadWAV_RW(stream, 1);
   }
   audio_sound_stop();
   if (!next)
     return 0;
-  if (Mix_PlayChannel(SOUND_CHANNEL, next, 0) < 0) {
-    Mix_FreeChunk(next);
+  if (mixer::Mix_PlayChannel(SOUND_CHANNEL, next, 0) < 0) {
+    mixer::Mix_FreeChunk(next);
     return 0;
   }
   sound = next;
@@ -164,8 +221,8 @@ int audio_sound_play(const void *data, long size) {
 void audio_sound_stop(void) {
   if (!sound)
     return;
-  Mix_HaltChannel(SOUND_CHANNEL);
-  Mix_FreeChunk(sound);
+  mixer::Mix_HaltChannel(SOUND_CHANNEL);
+  mixer::Mix_FreeChunk(sound);
   sound = nullptr;
 }
 
@@ -177,9 +234,9 @@ void audio_shutdown(void) {
   device_failed = false;
   if (!device_open)
     return;
-  Mix_HookMusicFinished(nullptr);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mixer::Mix_HookMusicFinished(nullptr);
+  mixer::Mix_CloseAudio();
+  mixer::Mix_Quit();
+  mixer::SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_open = false;
 }

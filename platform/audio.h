@@ -31,3 +31,7 @@ void audio_set_sound_started_hook(void (*hook)(void));
 
 // Stops everything and closes the audio device.
 void audio_shutdown(void);
+
+// Tests: the file names of the SDL and mixer libraries, opened at the first music or sound (by default
+// those of platform/audiolib.h). Once opened, the libraries stay for the life of the process.
+void audio_set_library_names(const char *sdl, const char *mixer);

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-// Every library "game.exe" and "Pixolan.dll" load on Debian 12, directly or through another library.
+// Every library "game.exe" and "Pixolan.dll" load on Debian 12, directly, through another library or by
+// name at run time (the sound libraries).
 static const struct {
   const char *library;
   const char *package;
@@ -128,6 +129,14 @@ std::vector<std::string> libtable_missing(const char *listing) {
     if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
   }
   return missing;
+}
+
+std::vector<std::string> libtable_unlisted(const char *listing, const std::vector<std::string> &names) {
+  std::vector<std::string> unlisted;
+  const std::string text = std::string("\n") + (listing ? listing : "");
+  for (const std::string &name : names)
+    if (text.find("\n\t" + name + " => ") == std::string::npos) unlisted.push_back(name);
+  return unlisted;
 }
 
 std::string libtable_interpreter(const char *program_path) {

@@ -12,6 +12,10 @@ const char *libtable_package(const char *library);
 // "\tlibfoo.so.1 => not found"), each once, in their order.
 std::vector<std::string> libtable_missing(const char *listing);
 
+// The libraries of `names` that the listing shows no line for ("\tname => ..."). A library the loader was
+// asked to preload and could not find leaves none, where a missing dependency says "not found".
+std::vector<std::string> libtable_unlisted(const char *listing, const std::vector<std::string> &names);
+
 // The dynamic loader a program asks for (its ELF interpreter), or "" when the file is no dynamic program.
 std::string libtable_interpreter(const char *program_path);
 

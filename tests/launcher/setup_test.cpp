@@ -41,6 +41,12 @@ TEST(Libtable, PackagesListingAndMessage) {
       "\tlibfancy.so.3 => not found";
   auto missing = libtable_missing(listing);
   EXPECT_EQ(missing, (std::vector<std::string>{"libQt6Widgets.so.6", "libQt6Gui.so.6", "libfancy.so.3"}));
+  // Libraries opened by name at run time are preloaded for the listing; one the loader could not find has
+  // no line, one it found has its path.
+  const char *preloaded = "\tlinux-vdso.so.1 (0x00007ffc)\n\tlibSDL2-2.0.so.0 => /lib/libSDL2-2.0.so.0 (0x7f)\n";
+  EXPECT_EQ(libtable_unlisted(preloaded, {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0"}),
+            (std::vector<std::string>{"libSDL2_mixer-2.0.so.0"}));
+  EXPECT_EQ(libtable_unlisted("", {}), std::vector<std::string>{});
   std::string text = libtable_message(missing);
   EXPECT_NE(text.find("sudo apt install libqt6widgets6 libqt6gui6\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Missing libraries: libfancy.so.3"), std::string::npos) << text;
