@@ -84,7 +84,9 @@ TEST(Options, FindsNamesFollowedByABlank) {
     io_set_cmdline(c.cmdline);
     char buf[64] = "untouched";
     EXPECT_EQ(io_option_text(c.name, buf, sizeof buf), c.found) << c.cmdline << " / " << c.name;
-    if (c.found) EXPECT_STREQ(buf, c.value) << c.cmdline;
+    if (c.found) {
+      EXPECT_STREQ(buf, c.value) << c.cmdline;
+    }
   }
   io_set_cmdline("-path averylongfolder");
   char small[5];

@@ -218,7 +218,9 @@ TEST_F(Play, RightClickWhileDraggingTurnsAQuarterAboutThePointer) {
     EXPECT_NE(piece(0)->turn_direction, 0);
     for (int t = 1; t <= 10; t++) {
       play_tick();
-      if (t == 5) EXPECT_EQ(piece(0)->angle, c.angle == 90 ? 45 : 315);
+      if (t == 5) {
+        EXPECT_EQ(piece(0)->angle, c.angle == 90 ? 45 : 315);
+      }
     }
     EXPECT_EQ(piece(0)->angle, c.angle);
     EXPECT_EQ(piece(0)->turn_direction, 0);
