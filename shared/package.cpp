@@ -90,11 +90,25 @@ bool package_find_marker(std::FILE *package) {
   char marker[PACKAGE_MARKER_LEN + 1];
   package_marker(marker);
   std::rewind(package);
+  // Read in blocks rather than a byte per call: the launcher's own code lies before the marker, so the
+  // search crosses over a megabyte at every start.
+  unsigned char block[16384];
+  long block_offset = 0;
   int matched = 0;
-  int c;
-  while ((c = std::fgetc(package)) != EOF) {
-    if (c != (unsigned char)marker[matched]) matched = 0;  // the byte may still start a new match
-    if (c == (unsigned char)marker[matched] && ++matched == PACKAGE_MARKER_LEN) return true;
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, package)) > 0) {
+    for (size_t i = 0; i < got; i++) {
+      if (matched == 0) {   // nothing under way: straight to the next byte that can start the marker
+        const void *start = std::memchr(block + i, (unsigned char)marker[0], got - i);
+        if (!start) break;
+        i = (size_t)(static_cast<const unsigned char *>(start) - block);
+      }
+      const unsigned char c = block[i];
+      if (c != (unsigned char)marker[matched]) matched = 0;  // the byte may still start a new match
+      if (c == (unsigned char)marker[matched] && ++matched == PACKAGE_MARKER_LEN)
+        return std::fseek(package, block_offset + (long)i + 1, SEEK_SET) == 0;
+    }
+    block_offset += (long)got;
   }
   return false;
 }

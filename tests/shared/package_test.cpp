@@ -131,6 +131,11 @@ TEST_F(PackageTest, MarkerSearch) {
        1},
       {"first occurrence counts", "L" + m + entry("a.txt", "1") + m + entry("b.txt", "2"), true, 1},
       {"marker cut off at the end", "launcher" + m.substr(0, 25), false, 0},
+      // The search reads in blocks: a marker across a block's end, or a megabyte in, is found the same.
+      {"marker across 16 KiB", std::string(16384 - 10, 'x') + m + entry("a.txt", "1"), true, 1},
+      {"partial marker at 16 KiB, marker after", std::string(16384 - 10, 'x') + m.substr(0, 20) + m + entry("a.txt", "1"),
+       true, 1},
+      {"a megabyte in", std::string(1 << 20, '\0') + m + entry("a.txt", "1"), true, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
