@@ -19,53 +19,62 @@
 #include "platform/audiolib.h"
 #include "platform/files.h"
 
-// ---- The mixer library, opened at first use --------------------------------------------------------
-// Every entry is set once the library is open; nothing calls them before.
-#define AUDIO_API(X)                                                                                   \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem) X(Mix_Init)          \
-  X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_HookMusicFinished) X(Mix_LoadMUS)              \
+// ---- The libraries, opened at first use ---------------------------------------------------------------
+// Every entry is set once the libraries are open; nothing calls them before.
+#define AUDIO_SDL_API(X) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem)
+#define AUDIO_MIXER_API(X)                                                                             \
+  X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_HookMusicFinished) X(Mix_LoadMUS)  \
   X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_PlayingMusic) X(Mix_LoadWAV_RW)            \
   X(Mix_PlayChannel) X(Mix_FreeChunk) X(Mix_HaltChannel)
 
 namespace mixer {
 #define AUDIO_ENTRY(name) static decltype(&::name) name;
-AUDIO_API(AUDIO_ENTRY)
+AUDIO_SDL_API(AUDIO_ENTRY)
+AUDIO_MIXER_API(AUDIO_ENTRY)
 #undef AUDIO_ENTRY
 }  // namespace mixer
 
+enum { LIBRARY_SDL, LIBRARY_MIXER };
 static const char *library_names[] = {AUDIO_SDL_LIBRARY, AUDIO_MIXER_LIBRARY};
 
 void audio_set_library_names(const char *sdl, const char *mixer) {
-  library_names[0] = sdl;
-  library_names[1] = mixer;
+  library_names[LIBRARY_SDL] = sdl;
+  library_names[LIBRARY_MIXER] = mixer;
+}
+
+// Sets `entry` to the library's function `name`; false with the reason in `error` when it lacks it.
+template <typename Function>
+static bool find_entry(void *library, int which, const char *name, Function *&entry, char *error, int error_size) {
+  entry = reinterpret_cast<Function *>(dlsym(library, name));
+  if (!entry)
+    snprintf(error, (size_t)error_size, "%s lacks %s", library_names[which], name);
+  return entry != nullptr;
 }
 
 // Opens the libraries and fills the table; 0 with the system's reason in `error` when one is missing.
-// A library is opened once per process and stays open (the mixer cannot be unloaded safely).
+// The libraries are opened once per process and stay open (the mixer cannot be unloaded safely).
 static int open_libraries(char *error, int error_size) {
   static bool opened;
   if (opened)
     return 1;
   void *handles[2] = {};
-  for (int i = 0; i < 2; i++) {
-    handles[i] = dlopen(library_names[i], RTLD_LAZY | RTLD_LOCAL);
-    if (!handles[i]) {
+  for (int which : {LIBRARY_SDL, LIBRARY_MIXER}) {
+    handles[which] = dlopen(library_names[which], RTLD_LAZY | RTLD_LOCAL);
+    if (!handles[which]) {
       const char *reason = dlerror();
-      snprintf(error, (size_t)error_size, "%s", reason ? reason : library_names[i]);
+      snprintf(error, (size_t)error_size, "%s", reason ? reason : library_names[which]);
       return 0;
     }
   }
-  bool complete = true;
-#define AUDIO_FIND(name)                                                                              \
-  mixer::name = reinterpret_cast<decltype(&::name)>(dlsym(handles[#name[0] == 'M' ? 1 : 0], #name)); \
-  if (!mixer::name && complete) {                                                                     \
-    snprintf(error, (size_t)error_size, "%s lacks %s", library_names[#name[0] == 'M' ? 1 : 0], #name);  \
-    complete = false;                                                                                 \
-  }
-  AUDIO_API(AUDIO_FIND)
-#undef AUDIO_FIND
-  opened = complete;
-  return complete ? 1 : 0;
+  bool found = true;
+#define AUDIO_FIND_SDL(name) found = found && find_entry(handles[LIBRARY_SDL], LIBRARY_SDL, #name, mixer::name, error, error_size);
+#define AUDIO_FIND_MIXER(name) found = found && find_entry(handles[LIBRARY_MIXER], LIBRARY_MIXER, #name, mixer::name, error, error_size);
+  AUDIO_SDL_API(AUDIO_FIND_SDL)
+  AUDIO_MIXER_API(AUDIO_FIND_MIXER)
+#undef AUDIO_FIND_SDL
+#undef AUDIO_FIND_MIXER
+  opened = found;
+  return found ? 1 : 0;
 }
 
 // ---- Module state ------------------------------------------------------------------------------
