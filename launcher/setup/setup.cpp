@@ -16,26 +16,14 @@ enum { SETUP_LISTING_MAX = 64 * 1024 };
 // The game's programs: the game itself and the codec library it loads from its folder, each with the
 // libraries it opens by name at run time, which the loader does not list by itself. They are listed by
 // asking the loader to preload them; one it cannot find is then absent from the listing.
-static const struct {
+struct setup_program {
   const char *name;
-  const char *preload;   // space-separated, or null
-} setup_programs[] = {
-    {"game.exe", AUDIO_SDL_LIBRARY " " AUDIO_MIXER_LIBRARY},
-    {"Pixolan.dll", nullptr},
+  std::vector<std::string> preload;
 };
-
-// The words of a space-separated list.
-static std::vector<std::string> words(const char *list) {
-  std::vector<std::string> out;
-  std::string text = list ? list : "";
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
+static const setup_program setup_programs[] = {
+    {"game.exe", {AUDIO_SDL_LIBRARY, AUDIO_MIXER_LIBRARY}},
+    {"Pixolan.dll", {}},
+};
 
 int main(int argc, char **argv) {
   char own[4096];
@@ -55,15 +43,16 @@ int main(int argc, char **argv) {
     // The dynamic loader lists what it would load, without running the program; in this mode (unlike
     // --list) it goes on past a missing library and names every one.
     const char *list_argv[] = {loader.c_str(), path.c_str(), nullptr};
-    const std::string preload = std::string("LD_PRELOAD=") + (program.preload ? program.preload : "");
-    const char *list_env[] = {"LD_TRACE_LOADED_OBJECTS=1", program.preload ? preload.c_str() : nullptr,
+    std::string preload = "LD_PRELOAD=";
+    for (const std::string &lib : program.preload) preload += lib + " ";
+    const char *list_env[] = {"LD_TRACE_LOADED_OBJECTS=1", program.preload.empty() ? nullptr : preload.c_str(),
                               nullptr};
     std::string listing(SETUP_LISTING_MAX, '\0');
     if (process_capture(list_argv, list_env, listing.data(), (int)listing.size()) == PROCESS_NOT_STARTED) {
       note(loader);
       continue;
     }
-    for (const std::string &lib : libtable_unlisted(listing.c_str(), words(program.preload))) note(lib);
+    for (const std::string &lib : libtable_unlisted(listing.c_str(), program.preload)) note(lib);
     for (const std::string &lib : libtable_missing(listing.c_str())) note(lib);
   }
   if (missing.empty()) return 0;
