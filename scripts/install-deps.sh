@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-14-dev
+  libgtk-3-dev libpulse-dev libstb-dev libvorbis-dev libfluidsynth-dev
+  libexif-dev libwebp-dev libheif-dev libheif-examples webp
 )
 
 missing=()
