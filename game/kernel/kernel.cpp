@@ -6,7 +6,7 @@
 #include "game/kernel/shell.h"
 #include "game/kernel/support.h"
 #include "game/kernel/video.h"
-#include "game/puzzle/gsetup.h"
+#include "game/common/gsetup.h"
 #include "game/ui/frame.h"
 #include "platform/clock.h"
 #include "platform/files.h"
