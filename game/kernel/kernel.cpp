@@ -440,7 +440,7 @@ int kernel_main(int argc, char **argv) {
   if (files_current_dir(folder, sizeof folder))
     io_set_program_dir(folder);
 
-  // The setup is read before the platform's windowing starts, so a folder without a jigsaw setup
+  // The setup is read before the platform's windowing starts, so a folder without a setup of this game's kind
   // ends quietly even where no display exists.
   if (!gsetup_read())
     return 0;
