@@ -1,6 +1,6 @@
 # The Debian package of the suite (`cmake --build <dir> --target package`): what `cmake --install` puts in
-# /usr, with the runtime packages of the studio, the codec, the game inside jp.cab (which no tool can see
-# from outside the cabinet), the MIDI sound font and the desktop helpers as dependencies.
+# /usr, with the runtime packages of the studio, the codec, the games inside their cabinets (which no tool can
+# see from outside a cabinet), the MIDI sound font and the desktop helpers as dependencies.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orv-fotoplay)
 set(CPACK_PACKAGE_VENDOR "Kelvane Software")

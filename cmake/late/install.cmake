@@ -2,7 +2,7 @@
 # image codec and the game cabinet side by side, as the studio expects them), a `Crafton` command on the
 # PATH, the menu entry and the icons; and a .deb of the same (`package` target, cmake/package.cmake).
 # The program folder belongs to root once installed, so the studio keeps its projects in XDG data.
-# jp.cab is made by jpcab.cmake, included after this step: the same producers decide whether it exists.
+# The game cabinets (jp.cab and the other games') are made by cabs.cmake, included before this step.
 if(NOT (TARGET Crafton AND TARGET pixolan AND TARGET loader AND TARGET game AND TARGET data_pack
         AND TARGET setup_exe))
   return()
@@ -12,7 +12,7 @@ set(SUITE_INSTALL_PROGRAM_DIR lib/crafton)
 
 install(TARGETS Crafton RUNTIME DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
 install(PROGRAMS ${SUITE_DIST_DIR}/loader.dat DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
-install(FILES $<TARGET_FILE:pixolan> ${SUITE_DIST_DIR}/jp.cab DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
+install(FILES $<TARGET_FILE:pixolan> ${SUITE_GAME_CAB_FILES} DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
 
 # The command: a relative link, so it holds in a staging folder (DESTDIR, the package) as well. The studio
 # finds its folder through the resolved path of its own program, so starting it through the link works.

@@ -6,7 +6,7 @@
 #include "game/kernel/shell.h"
 #include "game/kernel/support.h"
 #include "game/kernel/video.h"
-#include "game/puzzle/gsetup.h"
+#include "game/common/gsetup.h"
 #include "game/ui/frame.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -440,7 +440,7 @@ int kernel_main(int argc, char **argv) {
   if (files_current_dir(folder, sizeof folder))
     io_set_program_dir(folder);
 
-  // The setup is read before the platform's windowing starts, so a folder without a jigsaw setup
+  // The setup is read before the platform's windowing starts, so a folder without a setup of this game's kind
   // ends quietly even where no display exists.
   if (!gsetup_read())
     return 0;

@@ -1,83 +1,19 @@
-// The game's read-only copy of "gsetup.ini", read once before the main window exists.
+// The jigsaw game's setup: the common keys with type 0, then difficulty, curve and rotation.
 #include "game/puzzle/gsetup.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "game/kernel/support.h"
-#include "platform/files.h"
 #include "platform/profile.h"
 #include "shared/gsetup_keys.h"
 
+enum { GSETUP_JIGSAW = 0 };
+
 static GameSetup setup;
-static char setup_no_text[1] = "";
-static int setup_text_owned;
-
-// The file travels by e-mail: a media name may only name a file lying in the game folder itself.
-static int gsetup_plain_name(const char *name) {
-  if (!name[0] || !strcmp(name, ".") || !strcmp(name, "..")) return 0;
-  return !strchr(name, '/') && !strchr(name, '\\');
-}
-
-// Reads a media key into `out` as a full path in the start folder, as the file is spelled on disk; a
-// missing or unsafe name leaves it empty.
-static void gsetup_media_path(const char *ini, const char *dir, const char *key, char *out, int size) {
-  char name[IO_MAX_PATH];
-  out[0] = 0;
-  profile_get_string(ini, GSETUP_SECTION, key, "", name, sizeof name);
-  if (!gsetup_plain_name(name)) return;
-  char path[IO_MAX_PATH];
-  const size_t dir_length = strlen(dir);
-  const char *separator = dir_length && (dir[dir_length - 1] == '/' || dir[dir_length - 1] == '\\') ? "" : "/";
-  const int length = snprintf(path, sizeof path, "%s%s%s", dir, separator, name);
-  // A name that makes the path too long stays unset rather than cut to the name of another file.
-  if (length < 0 || length >= (int)sizeof path) {
-    io_log("gsetup: %s too long (%s)\n", key, name);
-    return;
-  }
-  io_str_replace(path, '\\', '/');
-  char real[IO_MAX_PATH];
-  if (files_resolve(path, real, sizeof real) == 1) io_strlcpy(path, real, sizeof path);
-  io_strlcpy(out, path, size);
-}
-
-static char *gsetup_read_text(const char *path) {
-  FILE *f = io_fopen(path, "rb");
-  if (!f) return setup_no_text;
-  long length = io_file_length(f);
-  char *text = length >= 0 ? static_cast<char *>(io_mem_alloc(length + 1)) : nullptr;
-  if (!text || !io_read_exact(f, text, length)) {
-    io_mem_free(text);
-    io_fclose(f);
-    return setup_no_text;
-  }
-  text[length] = 0;
-  io_fclose(f);
-  setup_text_owned = 1;
-  return text;
-}
 
 int gsetup_read(void) {
   gsetup_release();
-  memset(&setup, 0, sizeof setup);
-  const char *dir = io_program_dir();
+  setup.jp_diff = setup.jp_curve = setup.jp_rotate = 0;
   char ini[IO_MAX_PATH];
-  io_program_path(GSETUP_FILE, ini, sizeof ini);
-  if (!io_file_exists(ini)) return 0;
-  if (profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_TYPE, GSETUP_DEFAULT_TYPE) != 0) return 0;
-
-  profile_get_string(ini, GSETUP_SECTION, GSETUP_KEY_NAME, "", setup.name, sizeof setup.name);
-  gsetup_media_path(ini, dir, GSETUP_KEY_IMAGE, setup.image, sizeof setup.image);
-  setup.image_w = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_IMAGE_W, 0);
-  setup.image_h = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_IMAGE_H, 0);
-  gsetup_media_path(ini, dir, GSETUP_KEY_BCKGMUSIC, setup.bckgmusic, sizeof setup.bckgmusic);
-  gsetup_media_path(ini, dir, GSETUP_KEY_FINALMUSIC, setup.finalmusic, sizeof setup.finalmusic);
-
-  char text_path[IO_MAX_PATH];
-  gsetup_media_path(ini, dir, GSETUP_KEY_FINALTEXT, text_path, sizeof text_path);
-  setup.finaltext = text_path[0] ? gsetup_read_text(text_path) : setup_no_text;
-
-  setup.showtimecompletion = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_SHOWTIMECOMPLETION, 0) != 0;
+  if (!gsetup_read_common(&setup, GSETUP_JIGSAW, ini, sizeof ini)) return 0;
   setup.jp_diff = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_DIFF, 0);
   setup.jp_curve = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_CURVE, GSETUP_DEFAULT_CURVE);
   setup.jp_rotate = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_ROTATE, 0) != 0;
@@ -86,8 +22,4 @@ int gsetup_read(void) {
 
 const GameSetup *gsetup_get(void) { return &setup; }
 
-void gsetup_release(void) {
-  if (setup_text_owned) io_mem_free(setup.finaltext);
-  setup_text_owned = 0;
-  setup.finaltext = setup_no_text;
-}
+void gsetup_release(void) { gsetup_release_common(&setup); }

@@ -1,22 +1,15 @@
-// The game's read-only copy of "gsetup.ini", read once before the main window exists.
+// The jigsaw game's read-only copy of "gsetup.ini" (type 0), read once before the main window exists.
 #pragma once
 
 #include <cstdint>
 
-struct GameSetup {
-  char name[1024];
-  char image[260];
-  char bckgmusic[260];
-  char finalmusic[260];
-  char *finaltext;          // completion text; never null after a successful read ("" when none)
+#include "game/common/gsetup.h"
+
+// The common keys and the jigsaw's own. gsetup_read and gsetup_release are the hooks of game/common/gsetup.h.
+struct GameSetup : GameSetupCommon {
   int32_t jp_diff;
   int32_t jp_curve;
   int32_t jp_rotate;
-  int32_t image_w;
-  int32_t image_h;
-  int32_t showtimecompletion;
 };
 
-int gsetup_read(void);                  // 1 when a jigsaw setup was read from the start folder
 const GameSetup *gsetup_get(void);
-void gsetup_release(void);

@@ -8,7 +8,7 @@
 #include "game/kernel/shell.h"
 #include "game/kernel/support.h"
 #include "game/puzzle/render.h"
-#include "game/puzzle/sparkle.h"
+#include "game/common/sparkle.h"
 #include "platform/clock.h"
 
 static Piece *pieces;

@@ -1,10 +1,15 @@
-// The play room: the game as the player sees it, its control panel, settings, completion and notice windows.
+// The play room: the jigsaw as the player sees it, on the Controls panel, message windows, timer and music of
+// game/common.
 #pragma once
 
+#include "game/common/config.h"
+#include "game/common/controls.h"
+#include "game/common/message.h"
+#include "game/common/picture.h"
 #include "game/puzzle/cut.h"
 #include "game/resources/img.h"
-#include "shared/web_addresses.h"
 
+// The Controls panel's entries, top to bottom (controls_button(i) is the i-th).
 enum {
   PLAYROOM_BUTTONS = 5,                 // Ghost, Scramble, Help, Print, Wallpaper, top to bottom
   PLAYROOM_GHOST = 0,
@@ -12,50 +17,35 @@ enum {
   PLAYROOM_HELP = 2,
   PLAYROOM_PRINT = 3,
   PLAYROOM_WALLPAPER = 4,
-  PLAYROOM_PANEL_TEXT = 200,            // the control panel's title
-  PLAYROOM_PANEL_MIN_W = 71,
-  PLAYROOM_BUTTON_H = 24,
-  PLAYROOM_MIN_SIDE = 40,               // the picture's shorter side is never shown smaller
-  PLAYROOM_CONGRATS_W = 400,
-  PLAYROOM_CONGRATS_H = 300,
-  PLAYROOM_NOTICE_W = 320,
-  PLAYROOM_NOTICE_H = 150,
-  PLAYROOM_MESSAGE_ROOM = 1024,         // the completion message's buffer: the text's length + this
+  PLAYROOM_BUTTON_H = CONTROLS_BUTTON_H,
+  PLAYROOM_MIN_SIDE = PICTURE_MIN_SIDE,
+  PLAYROOM_CONGRATS_H = MESSAGE_CONGRATS_H,
+  PLAYROOM_MESSAGE_ROOM = MESSAGE_ROOM,
 };
 
-// The help page lives on the maker's web server; the host is a setting ("sfiles/config.ini" MAIN HelpHost).
-#define PLAYROOM_HELP_HOST WEB_BRAND_HOST
-#define PLAYROOM_HELP_PAGE WEB_HELP_PATH
+#define PLAYROOM_HELP_HOST CONFIG_HELP_HOST
 // Shown over the room when the setup's picture cannot be loaded at start (missing, cut short, not a picture).
 #define PLAYROOM_NO_PICTURE_TEXT "The picture could not be loaded."
 
-// ---- Sizes and settings -------------------------------------------------------------------------------------
-// Fits (w, h) into the box (mw, mh): enlarged or reduced to fill it, at most twice its size, its shorter side at
-// least 40 pixels unless the box is smaller.
+// ---- Sizes ----------------------------------------------------------------------------------------------------
+// The picture size rule (picture_fit of game/common/picture.h).
 void playroom_picture_size(int mw, int mh, int *w, int *h);
 // Program start (before any window): the puzzle picture's size for a surface of width x height.
 void playroom_describe(int width, int height);
 void playroom_shown_size(int *w, int *h);
-// OldScreenSize of "sfiles/config.ini": read at start-up, written at the end with the screen's size.
-void playroom_read_old_screen_size(void);
-void playroom_write_old_screen_size(void);
-// A stored position scaled from the screen size the settings were written on to the current one.
-void playroom_scale_position(int *x, int *y);
 
 // ---- Life -----------------------------------------------------------------------------------------------------
-void playroom_setup(void);              // after the curves, the background and the message window
+void playroom_setup(void);              // after the curves (app_init_ui has made the background strip)
 // Starts loading and scaling the puzzle picture on a worker thread, so that it is ready when the game
 // starts (after the codec, before the loading box). Whatever the worker cannot finish, the game start does
 // as always; the picture is the same either way.
 void playroom_prefetch_picture(void);
 void playroom_start_game(void);         // end of start-up
 void playroom_completion(void);         // the puzzle logic found one group
-void playroom_show_notice(const char *text);
 void playroom_release(void);            // at the very end: the corner images and whatever a game left
 
-// A new buffer (counted memory, the caller frees it) holding the completion message.
+// The same as message_completion_text and config_help_address.
 char *playroom_completion_message(int show_time, int seconds, const char *text, int placeholder);
-// The help page's address from the setting (a host name; anything else gives the default host).
 void playroom_help_address(char *out, int size);
 
 // ---- What the room holds (the rest of the game and tests) --------------------------------------------------
@@ -69,7 +59,6 @@ int playroom_notice_ok(void);
 const char *playroom_message(void);     // the congratulations text last built ("" before)
 const char *playroom_notice_text(void);
 int playroom_ghost_visible(void);
-int playroom_elapsed(void);             // seconds counted so far (up to the last completion or game end)
 int playroom_solved(void);
 const img *playroom_picture(void);      // the scaled puzzle picture, null when no game runs
 const PuzzleParams *playroom_params(void);

@@ -1,7 +1,7 @@
 // The message window: a framed modal window with a wrapped text over a bevel and a bar of up to two icon buttons.
 #include "game/ui/msgwin.h"
 
-#include "game/puzzle/gsetup.h"
+#include "game/common/gsetup.h"
 #include "game/resources/lang.h"
 #include "game/resources/skin.h"
 #include "game/resources/text.h"
@@ -51,7 +51,7 @@ static int msgwin_handler(int w, io_event *event) {
 
 int msgwin_create(void) {
   msg_window = window_register(-1, WS_FRAMED | WS_MODAL, 0, 0, MSGWIN_W, MSGWIN_MIN_H, msgwin_handler, nullptr);
-  const GameSetup *setup = gsetup_get();
+  const GameSetupCommon *setup = gsetup_common();
   window_set_title(msg_window, setup ? setup->name : "");
   // The bar is a plain panel, so the strip between and beside the buttons has the skin's look too.
   msg_bar = panel_create(msg_window);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/kernel/media.h"
-#include "game/puzzle/picwin.h"
+#include "game/common/picwin.h"
 #include "game/puzzle/play.h"
-#include "game/puzzle/wallpaper.h"
+#include "game/common/wallpaper.h"
 #include "game/ui/button.h"
 #include "game/ui/window.h"
 #include "tests/game/puzzle/playroom_env.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/kernel/video.h"
-#include "game/puzzle/background.h"
+#include "game/common/background.h"
 #include "game/resources/draw.h"
 
 namespace {

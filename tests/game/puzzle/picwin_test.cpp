@@ -1,7 +1,7 @@
 // The picture window: image sizes per zoom level, window sizes, the kept bottom edge, the stored zoom.
 #include <gtest/gtest.h>
 
-#include "game/puzzle/picwin.h"
+#include "game/common/picwin.h"
 #include "game/resources/draw.h"
 #include "game/ui/window.h"
 #include "tests/game/puzzle/playroom_env.h"

@@ -12,7 +12,7 @@
 #include "game/kernel/video.h"
 #include "game/puzzle/curves.h"
 #include "game/puzzle/render.h"
-#include "game/puzzle/sparkle.h"
+#include "game/common/sparkle.h"
 #include "game/resources/clip.h"
 #include "game/resources/datapack.h"
 #include "game/ui/window.h"

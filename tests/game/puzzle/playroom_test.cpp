@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/kernel/media.h"
-#include "game/puzzle/background.h"
-#include "game/puzzle/picwin.h"
+#include "game/common/background.h"
+#include "game/common/picwin.h"
 #include "game/puzzle/play.h"
 #include "game/resources/settings.h"
 #include "game/resources/textbox.h"

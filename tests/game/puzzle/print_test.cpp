@@ -1,5 +1,5 @@
 // Print: the page layout rule, the remembered margins, a print into a PDF file, a picture that has gone.
-#include "game/puzzle/print.h"
+#include "game/common/print.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "game/kernel/support.h"
 #include "game/kernel/video.h"
 #include "game/puzzle/play.h"
-#include "game/puzzle/sparkle.h"
+#include "game/common/sparkle.h"
 #include "game/resources/clip.h"
 #include "game/resources/datapack.h"
 #include "game/resources/filecache.h"

@@ -1,6 +1,6 @@
 // Wallpaper: sizes, the sharp resample saved as BMP under the game's name, each desktop's command (recording
 // stand-ins on PATH), failing and missing commands, a picture that has gone.
-#include "game/puzzle/wallpaper.h"
+#include "game/common/wallpaper.h"
 
 #include <gtest/gtest.h>
 

@@ -8,15 +8,15 @@
 // Text when the setup's picture can no longer be loaded; nothing is changed.
 #define WALLPAPER_NO_PICTURE_TEXT "The picture could not be loaded."
 
-// The Wallpaper button: loads the setup's `image`, fits it to the screen by the play room's picture size rule,
-// resamples it with the sharp filter, saves it as a BMP in the wallpaper folder under the game's name (a
-// trailing blank kept) and hands it to the desktop. Always ends with one notice. Returns 1 when the desktop
+// The Wallpaper button of any game: loads the setup's `image` (every kind has it), fits it to the screen by
+// picture_fit, resamples it with the sharp filter, saves it as a BMP in the wallpaper folder under the game's
+// name (a trailing blank kept) and hands it to the desktop. Always ends with one notice. Returns 1 when the desktop
 // took the picture, 0 otherwise.
 int wallpaper_set(void);
 // The same for a screen of the given size (wallpaper_set asks the platform for it).
 int wallpaper_make(int screen_w, int screen_h);
 
-// Where the notice goes (the play room's notice window); null restores the default, a message box.
+// Where the notice goes (message_show_notice); null restores the default, a message box.
 typedef void (*wallpaper_notice_fn)(const char *text);
 void wallpaper_set_notice(wallpaper_notice_fn notice);
 

@@ -1,5 +1,5 @@
 // The play room's backdrop (recoloured strip, ghost) and the puzzle's picture operations.
-#include "game/puzzle/background.h"
+#include "game/common/background.h"
 
 #include <cmath>
 #include <cstdint>

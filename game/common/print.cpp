@@ -1,12 +1,12 @@
 // Print: the stored picture as a bottom-up bitmap, the page setup with remembered margins, the page layout rule.
-#include "game/puzzle/print.h"
+#include "game/common/print.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/kernel/kernel.h"
 #include "game/kernel/support.h"
-#include "game/puzzle/gsetup.h"
+#include "game/common/gsetup.h"
 #include "game/resources/codec.h"
 #include "platform/msgbox.h"
 #include "platform/printing.h"
@@ -91,7 +91,7 @@ static uint8_t *print_bottom_up(const img_view *picture, int *stride_out) {
 }
 
 void print_picture(void) {
-  const GameSetup *setup = gsetup_get();
+  const GameSetupCommon *setup = gsetup_common();
   img_view *picture = setup->image[0] ? codec_load_image(setup->image) : nullptr;
   const int bpp = picture ? img_colour_bpp(picture->format) : 0;
   if (!picture || picture->w <= 0 || picture->h <= 0 || (bpp != 1 && bpp != 3)) {

@@ -1,7 +1,7 @@
 // The picture window: building the zoomed image, keeping the window's edge in place, painting, remembering the zoom.
-#include "game/puzzle/picwin.h"
+#include "game/common/picwin.h"
 
-#include "game/puzzle/background.h"
+#include "game/common/background.h"
 #include "game/resources/draw.h"
 #include "game/resources/lang.h"
 #include "game/resources/settings.h"

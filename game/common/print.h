@@ -15,13 +15,14 @@ struct print_rect {
   int x, y, w, h;
 };
 
-// The Print button: loads the setup's `image` at its full stored size and shows the page with it (the
+// The Print button of any game: loads the setup's `image` (every kind has it: the jigsaw's and the tiles'
+// picture, the pairs' completion picture) at its full stored size and shows the page with it (the
 // remembered margins, changeable through the page setup); the page prints as a document named after the
 // game, or, with no printer installed, is saved as a PDF file where the player chooses, and a box says
 // where. When the picture can no longer be loaded it shows a notice saying so and prints nothing.
 void print_picture(void);
 
-// Where notices go (the play room's notice window); null restores the default, a message box.
+// Where notices go (message_show_notice); null restores the default, a message box.
 typedef void (*print_notice_fn)(const char *text);
 void print_set_notice(print_notice_fn notice);
 

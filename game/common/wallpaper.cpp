@@ -1,13 +1,13 @@
 // Wallpaper: the stored picture fitted to the screen, Lanczos-3 resampled, saved as BMP and handed to the desktop.
-#include "game/puzzle/wallpaper.h"
+#include "game/common/wallpaper.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/kernel/kernel.h"
 #include "game/kernel/support.h"
-#include "game/puzzle/gsetup.h"
-#include "game/puzzle/playroom.h"
+#include "game/common/gsetup.h"
+#include "game/common/picture.h"
 #include "game/resources/codec.h"
 #include "platform/msgbox.h"
 #include "platform/wallpaper.h"
@@ -27,7 +27,7 @@ static void wallpaper_show_notice(const char *text) {
     msgbox_show(io_window_handle(), nullptr, text, MSGBOX_INFO, MSGBOX_BTN_OK, MSGBOX_OK);
 }
 
-void wallpaper_size(int screen_w, int screen_h, int *w, int *h) { playroom_picture_size(screen_w, screen_h, w, h); }
+void wallpaper_size(int screen_w, int screen_h, int *w, int *h) { picture_fit(screen_w, screen_h, w, h); }
 
 int wallpaper_file_name(const char *game_name, char *out, int size) {
   const int length = (int)strlen(game_name) + 4;
@@ -103,7 +103,7 @@ static int wallpaper_install(const char *picture, const char *target) {
 }
 
 int wallpaper_make(int screen_w, int screen_h) {
-  const GameSetup *setup = gsetup_get();
+  const GameSetupCommon *setup = gsetup_common();
   img_view *loaded = setup->image[0] ? codec_load_image(setup->image) : nullptr;
   const int bpp = loaded ? img_colour_bpp(loaded->format) : 0;
   if (!loaded || loaded->w <= 0 || loaded->h <= 0 || (bpp != 1 && bpp != 3)) {

@@ -1,5 +1,5 @@
 // The join sparkle: 8 frames of 32 x 32 pixels played where pieces join, 2 ticks per frame.
-#include "game/puzzle/sparkle.h"
+#include "game/common/sparkle.h"
 
 #include "game/resources/clip.h"
 #include "game/resources/draw.h"
