@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build
 TEST_DIR := build/test
+TEST_RELEASE_DIR := build/test-release
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
@@ -20,10 +21,15 @@ run: release
 demo: release
 	@bash scripts/demo.sh $(RELEASE_DIR)
 
+# Every test on the sanitized Debug build, then all but the end-to-end ones (label e2e, they need an X
+# server) on the optimised Release build users get, whose code and timing differ from the debug build's.
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(TEST_RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=ON -DSUITE_BENCH=OFF
+	cmake --build $(TEST_RELEASE_DIR) -j $(JOBS)
+	cd $(TEST_RELEASE_DIR) && ctest --output-on-failure -j $(JOBS) --label-exclude e2e
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF -DSUITE_BENCH=ON

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>   // qUncompress reads the PDF's compressed page content
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -321,8 +322,17 @@ void answer_dialogs(const std::string &target, bool page_setup_first = false) {
     if (auto *save = qobject_cast<QFileDialog *>(modal)) {
       seen.save_title = save->windowTitle().toStdString();
       seen.suggested = save->selectedFiles().value(0).toStdString();
-      save->selectFile(QString::fromStdString(target));
-      static_cast<QDialog *>(save)->accept();
+      // Typed over the offered name, as a player does. Not selectFile: it leaves a focused name field as it
+      // is, so the answer would depend on whether the dialog was active yet.
+      auto *name_field = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      if (!name_field) {
+        ADD_FAILURE() << "the save dialog has no file name field";
+        QMetaObject::invokeMethod(save->parentWidget(), "reject", Qt::QueuedConnection);   // the page too
+        save->reject();
+      } else {
+        name_field->setText(QString::fromStdString(target));
+        static_cast<QDialog *>(save)->accept();
+      }
       poll->deleteLater();
       return;
     }
