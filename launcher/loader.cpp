@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -212,7 +213,17 @@ int loader_finish(loader_session *s) {
 }
 
 int loader_main(const char *own_path, const char *args) {
-  loader_session s;
-  int code = loader_prepare(&s, own_path, args);
-  return code >= 0 ? code : loader_finish(&s);
+  loader_session s = {};
+  try {
+    int code = loader_prepare(&s, own_path, args);
+    return code >= 0 ? code : loader_finish(&s);
+  } catch (const std::exception &) {
+    // Memory that cannot be had (or another library failure) ends the run with its box and its clean-up,
+    // never with an abort that leaves the copy and the game folder behind.
+    if (s.project_folder[0]) {
+      std::error_code ec;
+      fs::remove_all(s.project_folder, ec);
+    }
+    return loader_fail(&s, nullptr, LOADER_CAPTION, LOADER_NO_MEMORY_TEXT);
+  }
 }

@@ -20,6 +20,7 @@ enum { LOADER_PATH_MAX = 4096 };
   "This game file is damaged or incomplete, so it cannot be played. Please ask the sender for a new copy."
 #define LOADER_WRITE_FAILED_TEXT \
   "The game could not be unpacked into the temporary folder %s. Please make room on the disk and try again."
+#define LOADER_NO_MEMORY_TEXT "There is not enough memory to play this game. Please close other programs and try again."
 #define LOADER_MAIN_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay"
 #define LOADER_STUDIO_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio"
 

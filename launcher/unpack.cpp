@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "launcher/cab.h"
+#include "platform/files.h"
 #include "shared/package.h"
 
 enum { UNPACK_PATH_MAX = 4096 };
@@ -21,6 +22,13 @@ static bool unpack_join(char *out, size_t cap, const char *folder, const char *n
   size_t len = std::strlen(folder);
   const char *sep = len == 0 || folder[len - 1] == '/' || folder[len - 1] == '\\' ? "" : "/";
   return (size_t)std::snprintf(out, cap, "%s%s%s", folder, sep, name) < cap;
+}
+
+// Setups, project files and texts are read whole by the game and the studio, which refuse them above the
+// project-file limit; a package carrying a larger one is made to harm, never written.
+static bool unpack_read_whole(const char *lowered_name) {
+  size_t len = std::strlen(lowered_name);
+  return len >= 4 && (std::strcmp(lowered_name + len - 4, ".ini") == 0 || std::strcmp(lowered_name + len - 4, ".txt") == 0);
 }
 
 static bool unpack_at_end(std::FILE *package) { return std::fgetc(package) == EOF && std::feof(package); }
@@ -60,6 +68,7 @@ launcher_unpack_result launcher_unpack_checked(std::FILE *package, const char *d
       return unpack_at_end(package) ? LAUNCHER_UNPACK_COMPLETE : LAUNCHER_UNPACK_DAMAGED;
     package_lower_name(name);
     bool cabinet = package_is_cabinet_name(name);
+    if (unpack_read_whole(name) && size > FILES_DATA_MAX_BYTES) return LAUNCHER_UNPACK_DAMAGED;
     if (!unpack_join(path, sizeof path, dest_folder, name)) return LAUNCHER_UNPACK_WRITE_FAILED;
     if (pass == LAUNCHER_INSTALL_PASS && cabinet) {
       if (!package_skip_entry(package, size)) return LAUNCHER_UNPACK_DAMAGED;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>   // alarm
 #include <sys/wait.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "launcher/loader.h"
 #include "platform/msgbox.h"
 #include "platform/noqt/choice.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "shared/package.h"
 #include "tests/launcher/test_files.h"
@@ -295,6 +297,55 @@ TEST_F(LoaderTest, BadPackagesGiveOneBoxAndLeaveNothing) {
     EXPECT_FALSE(fs::exists(dir / "studio" / "projects" / "game_0"));
     EXPECT_TRUE(names_in(dir / "tmp").empty());
   }
+}
+
+// Project files above the project-file limit, and FIFOs or devices where the launcher reads files, in
+// the package, the projects folder and the registry. A read that would hang is ended by the alarm.
+TEST_F(LoaderTest, ProjectFilesAreBoundedAndRegularOnly) {
+  const std::string guid = "[MAIN]\r\nguid={0A1B2C3D-0000-4000-8000-00000000CAFE}\r\n";
+  const std::string huge = std::string(FILES_DATA_MAX_BYTES, '\n') + guid;
+  const fs::path projects = dir / "studio" / "projects";
+  struct Case {
+    const char *name;
+    std::string create_ini;      // in the package
+    const char *planted;         // in projects/game_7/create.ini: "huge", "fifo", "device" or ""
+    bool registry_fifo;          // the registry file is a FIFO
+    int code;
+    bool installed;              // a game_<N> beside game_7 holds the package's project
+    size_t boxes;                // the damaged box, or the info dialog of a friend without the studio
+  } cases[] = {
+      {"create.ini above the limit in the package", huge, "", false, 1, false, 1},
+      {"huge create.ini with the guid in the projects", guid, "huge", false, 0, true, 0},
+      {"FIFO create.ini in the projects", guid, "fifo", false, 0, true, 0},
+      {"create.ini linked to /dev/zero in the projects", guid, "device", false, 0, true, 0},
+      {"registry file a FIFO", guid, "", true, 0, false, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    fs::remove_all(projects);
+    fs::remove(registry);
+    install_studio();
+    fs::create_directories(projects / "game_7");
+    const std::string planted = c.planted;
+    const fs::path planted_ini = projects / "game_7" / "create.ini";
+    if (planted == "huge") write_all(planted_ini, huge);
+    if (planted == "fifo") ASSERT_EQ(mkfifo(planted_ini.c_str(), 0600), 0);
+    if (planted == "device") fs::create_symlink("/dev/zero", planted_ini);
+    if (c.registry_fifo) {
+      fs::remove(registry);
+      ASSERT_EQ(mkfifo(registry.c_str(), 0600), 0);
+    }
+    write_all(dir / "src" / "create.ini", c.create_ini);
+    alarm(60);
+    EXPECT_EQ(run(make_package()), c.code);
+    alarm(0);
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.code) EXPECT_EQ(boxes[0].text, LOADER_DAMAGED_TEXT);
+    EXPECT_EQ(fs::exists(projects / "game_0" / "create.ini"), c.installed);
+    EXPECT_TRUE(names_in(dir / "tmp").empty());
+  }
+  fs::remove(registry);
 }
 
 // ---- The built program
