@@ -1,12 +1,14 @@
 // The game's read-only copy of "gsetup.ini", read once before the main window exists.
 #include "game/puzzle/gsetup.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "game/kernel/support.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "shared/curves_table.h"
 #include "shared/gsetup_keys.h"
 
 static GameSetup setup;
@@ -37,24 +39,24 @@ static void gsetup_media_path(const char *ini, const char *dir, const char *key,
   }
   io_str_replace(path, '\\', '/');
   char real[IO_MAX_PATH];
-  if (files_resolve(path, real, sizeof real) == 1) io_strlcpy(path, real, sizeof path);
+  if (files_resolve(path, real, sizeof real) == 1) {
+    if (!io_file_exists(real)) return;   // a FIFO or a device there would hang or flood the game
+    io_strlcpy(path, real, sizeof path);
+  }
   io_strlcpy(out, path, size);
 }
 
 static char *gsetup_read_text(const char *path) {
-  FILE *f = io_fopen(path, "rb");
-  if (!f) return setup_no_text;
-  long length = io_file_length(f);
-  char *text = length >= 0 ? static_cast<char *>(io_mem_alloc(length + 1)) : nullptr;
-  if (!text || !io_read_exact(f, text, length)) {
-    io_mem_free(text);
-    io_fclose(f);
-    return setup_no_text;
-  }
-  text[length] = 0;
-  io_fclose(f);
+  char *text = io_read_data_file(path, FILES_DATA_MAX_BYTES);
+  if (!text) return setup_no_text;
   setup_text_owned = 1;
   return text;
+}
+
+// A value outside its range counts as absent and takes the default.
+static int gsetup_int_in(const char *ini, const char *key, int def, int low, int high) {
+  const int value = profile_get_int(ini, GSETUP_SECTION, key, def);
+  return value < low || value > high ? def : value;
 }
 
 int gsetup_read(void) {
@@ -78,8 +80,8 @@ int gsetup_read(void) {
   setup.finaltext = text_path[0] ? gsetup_read_text(text_path) : setup_no_text;
 
   setup.showtimecompletion = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_SHOWTIMECOMPLETION, 0) != 0;
-  setup.jp_diff = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_DIFF, 0);
-  setup.jp_curve = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_CURVE, GSETUP_DEFAULT_CURVE);
+  setup.jp_diff = gsetup_int_in(ini, GSETUP_KEY_JP_DIFF, 0, 0, INT_MAX);
+  setup.jp_curve = gsetup_int_in(ini, GSETUP_KEY_JP_CURVE, GSETUP_DEFAULT_CURVE, 0, CURVE_COUNT - 1);
   setup.jp_rotate = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_ROTATE, 0) != 0;
   return 1;
 }
