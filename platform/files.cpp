@@ -4,6 +4,7 @@
 #include <dirent.h>    // readdir for the case-insensitive match
 #include <fcntl.h>     // open without blocking on a FIFO
 #include <strings.h>   // strcasecmp
+#include <sys/file.h>  // flock
 #include <sys/stat.h>  // stat, mkdir
 #include <unistd.h>    // getcwd, readlink, rmdir, unlink
 
@@ -157,6 +158,23 @@ int files_rmdir(const char *path) {
   char real[4096];
   if (files_resolve(path, real, sizeof real) != 1) return 0;
   return rmdir(real) == 0;
+}
+
+int files_lock(const char *path) {
+  if (!path || !*path) return -1;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void files_unlock(int handle) {
+  if (handle >= 0) close(handle);   // closing releases the lock
 }
 
 int files_current_dir(char *out, int size) {

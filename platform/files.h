@@ -25,5 +25,9 @@ int files_dir_exists(const char *path);
 int files_delete(const char *path);                   // 1 on success
 int files_mkdir(const char *path);                    // 1 on success or when it already exists as a folder
 int files_rmdir(const char *path);                    // empty folders only; 1 on success
+// Takes turns with other processes: waits for an exclusive lock on an existing file or folder (a lock on
+// a folder leaves nothing in it). A handle for files_unlock, or -1 when it cannot be opened or locked.
+int files_lock(const char *path);
+void files_unlock(int handle);
 int files_current_dir(char *out, int size);           // the working directory; 1 on success
 int files_program_file(char *out, int size);          // full name of the running program; 1 on success
