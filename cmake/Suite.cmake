@@ -1,5 +1,9 @@
 # Helpers shared by every folder: unit tests run in their own temporary home, benchmarks, fuzz targets.
 
+# Heavy end-to-end tests (label e2e: an X server, the studio, the game) hold this lock, so that `ctest -j`
+# never runs two at once; each of them waits on events with generous bounds (tests/e2e/wait_end.sh).
+set(SUITE_E2E_LOCK xserver_heavy)
+
 # suite_test(NAME name SOURCES a.cpp ... LIBS lib ... [ENV VAR=value ...] [LABELS label ...])
 # Builds a GoogleTest executable and registers it with CTest. Each run gets fresh HOME, TMPDIR and
 # XDG folders, Qt's offscreen platform and SDL's dummy audio driver (tests/run-isolated.sh).
@@ -21,6 +25,9 @@ function(suite_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if("e2e" IN_LIST T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${SUITE_E2E_LOCK})
   endif()
 endfunction()
 

@@ -12,6 +12,7 @@
 #include "game/kernel/support.h"
 #include "game/puzzle/gsetup.h"
 #include "platform/profile.h"
+#include "shared/curves_table.h"
 #include "shared/gsetup_keys.h"
 
 namespace {
@@ -113,6 +114,7 @@ void read_setup() {
   check_media(s->finalmusic, "finalmusic path leaves the game folder");
   check(s->finaltext != nullptr, "finaltext is null");
   check((s->jp_rotate | 1) == 1 && (s->showtimecompletion | 1) == 1, "flag outside 0 and 1");
+  check(s->jp_curve >= 0 && s->jp_curve < CURVE_COUNT && s->jp_diff >= 0, "setup value outside its range");
   gsetup_release();
 }
 

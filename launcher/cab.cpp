@@ -35,7 +35,7 @@ enum {
   FOLDER_FROM_PREV = 0xFFFD,
   FOLDER_TO_NEXT = 0xFFFE,
   FOLDER_PREV_AND_NEXT = 0xFFFF,
-  PATH_MAX_LEN = 1024,
+  PATH_MAX_LEN = 4096,             // a cabinet's folder and name together (the temporary folder may be deep)
   SET_MAX = 64,                    // cabinets one copy follows through a set
   BLOCK_HEADER_SIZE = 8,
   BLOCK_MAX = 32768,               // uncompressed bytes of every data block of a folder but its last
@@ -92,6 +92,8 @@ struct cab_context {
   int output_handle;
   bool output_failed;
   struct cab_session *session;     // the copy at work, while there is one
+  uint64_t expanded;               // bytes the copies so far may expand to, counted against expand_limit
+  uint64_t expand_limit;
 };
 
 // A file libmspack holds open: a callback handle, or the output handle the notification callback gave.
@@ -234,6 +236,7 @@ cab_context *cab_create(cab_alloc_fn alloc, cab_free_fn release, cab_open_fn ope
     return nullptr;
   }
   cab_context *c = new (block) cab_context{};
+  c->expand_limit = CAB_EXPANDED_MAX;
   active = c;
   c->sys.open = sys_open;
   c->sys.close = sys_close;
@@ -267,6 +270,13 @@ cab_context *cab_create(cab_alloc_fn alloc, cab_free_fn release, cab_open_fn ope
   c->decoder->set_param(c->decoder, MSCABD_PARAM_DECOMPBUF, 32768);
   return c;
 }
+
+void cab_set_expand_budget(cab_context *c, uint64_t expanded, uint64_t limit) {
+  c->expanded = expanded;
+  c->expand_limit = limit;
+}
+
+uint64_t cab_expanded(const cab_context *c) { return c->expanded; }
 
 bool cab_destroy(cab_context *c) {
   if (!c) return false;
@@ -437,7 +447,8 @@ static bool by_offset(const cab_entry *a, const cab_entry *b) { return a->offset
 
 // Cabinets arrive by mail, so what a copy would write is bounded before anything is written: the files of
 // a folder may not share bytes (a few kB of data could otherwise be written out again and again), and the
-// bytes to expand, gaps between files included, may not pass CAB_EXPANDED_MAX over the whole copy.
+// bytes to expand, gaps between files included, may not pass the context's limit (CAB_EXPANDED_MAX unless
+// set) over the whole copy and the copies before it.
 // 0 or the error code; `expanded` carries the running total of the copy.
 static int check_ranges(cab_context *c, const cab_table *t, uint64_t *expanded) {
   const cab_entry **order = (const cab_entry **)ctx_alloc(c, sizeof(cab_entry *) * (t->file_count + 1u));
@@ -454,7 +465,7 @@ static int check_ranges(cab_context *c, const cab_table *t, uint64_t *expanded) 
       end = std::max(end, (uint64_t)order[i]->offset + order[i]->size);
     }
     *expanded += end;
-    if (*expanded > CAB_EXPANDED_MAX) code = CAB_ERR_CORRUPT;
+    if (*expanded > c->expand_limit) code = CAB_ERR_CORRUPT;
   }
   ctx_free((void *)order);
   return code;
@@ -503,7 +514,7 @@ struct cab_session {
   int count;
   mscabd_cabinet *head;            // libmspack's set; the later cabinets are appended to it
   mscabd_cabinet *tail;
-  char folder[CAB_NAME_MAX];       // cabinet folder, which the next-cabinet notification may change
+  char folder[PATH_MAX_LEN];       // cabinet folder, which the next-cabinet notification may change
   cab_notify_fn notify;
   void *user;
   uint64_t expanded;               // bytes the cabinets read so far may expand to
@@ -656,7 +667,7 @@ static bool copy_entry(cab_session *s, int k, unsigned index) {
     note.text2 = last->next_disk;
     note.text3 = s->folder;
     if (s->notify(CAB_NOTIFY_NEXT_CABINET, &note) == -1) return fail(c, CAB_ERR_USER_ABORT);
-    s->folder[CAB_NAME_MAX - 1] = 0;   // the callback may have put another folder there
+    s->folder[sizeof s->folder - 1] = 0;   // the callback may have put another folder there
     if (!follow_set(s, last)) return false;
     describe(&note, s, t, e);
   }
@@ -724,6 +735,7 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
   s.c = c;
   s.notify = notify;
   s.user = user;
+  s.expanded = c->expanded;
   char path[PATH_MAX_LEN];
   if ((size_t)std::snprintf(s.folder, sizeof s.folder, "%s", cabinet_folder) >= sizeof s.folder ||
       (size_t)std::snprintf(path, sizeof path, "%s%s", cabinet_folder, cabinet_name) >= sizeof path)
@@ -740,6 +752,7 @@ bool cab_copy(cab_context *c, const char *cabinet_name, const char *cabinet_fold
   bool ok = true;
   // A cabinet joined while its predecessor is copied is gone through next.
   for (int k = 0; ok && k < s.count; k++) ok = copy_table(&s, k);
+  c->expanded = s.expanded;
   end_session(&s);
   c->session = nullptr;
   return ok;

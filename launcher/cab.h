@@ -99,8 +99,9 @@ enum {
   CAB_ATTR_MASK = 0x27,        // the attributes the launcher honours
   CAB_CPU_X86 = 1,             // processor family the launcher passes
   CAB_NAME_MAX = 256,          // stored names and neighbour names, terminator included
-  // Bytes one copy may expand to, over all cabinets it joins (game cabinets hold a few MB); a cabinet
-  // that claims more, or whose files share bytes, is refused as corrupt before anything is written.
+  // Bytes one copy may expand to, over all cabinets it joins, and one package over all its cabinets (game
+  // cabinets hold a few MB); a cabinet that claims more, or whose files share bytes, is refused as
+  // corrupt before anything is written.
   CAB_EXPANDED_MAX = 1 << 30,
 };
 
@@ -122,13 +123,27 @@ bool cab_is_cabinet(cab_context *context, int handle, cab_info *info);
 bool cab_copy(cab_context *context, const char *cabinet_name, const char *cabinet_folder, int flags,
               cab_notify_fn notify, cab_decrypt_fn decrypt, void *user);
 bool cab_destroy(cab_context *context);
+// The bound of CAB_EXPANDED_MAX covers every copy of a context together with the bytes earlier copies
+// expanded to: a package's cabinets share one (set it before the first copy; the default is 0 of
+// CAB_EXPANDED_MAX). cab_expanded is the running total the copies so far claimed.
+void cab_set_expand_budget(cab_context *context, uint64_t expanded, uint64_t limit);
+uint64_t cab_expanded(const cab_context *context);
+
+// Bytes the cabinets of one package expanded to so far, and the most they may (CAB_EXPANDED_MAX).
+struct cab_budget {
+  uint64_t expanded;
+  uint64_t limit;
+};
 
 // The launcher's client: expands every file of the cabinet into dest_folder with its attributes and times.
 // Names that are not plain file names (see below) end the copy with error 11 and never create anything;
 // a name the destination cannot take as a new file of its own (a folder or a symbolic link stands there,
 // the file system refuses it) ends the copy with error 8. A file whose expansion fails is removed; files
-// completed before it stay. True on full success. `error` may be null.
-bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error = nullptr);
+// completed before it stay. True on full success. `error` may be null. With a budget, the cabinet's bytes
+// count against it together with the earlier ones (a copy that would pass it fails with error 4 before
+// anything is written), and its expanded is advanced.
+bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error = nullptr,
+                     cab_budget *budget = nullptr);
 // A name the client writes: not empty, not "." or "..", no folder part and no control character
 // (0x00-0x1F, 0x7F).
 bool cab_name_is_plain(const char *name);

@@ -50,12 +50,7 @@ static bool join_path(char *out, size_t cap, const char *folder, const char *nam
   return (size_t)std::snprintf(out, cap, "%s%s%s", folder, sep, name) < cap;
 }
 
-bool cab_name_is_plain(const char *name) {
-  if (!name) return false;
-  for (const char *p = name; *p; p++)
-    if ((unsigned char)*p < 0x20 || *p == 0x7F) return false;
-  return package_name_is_plain(name);
-}
+bool cab_name_is_plain(const char *name) { return name && package_name_is_plain(name); }
 
 // The destination path of a cabinet file. Cabinets arrive by mail: a name with a folder part, "." or
 // "..", or with control characters, could reach outside the game folder or mislead whoever lists it,
@@ -113,7 +108,7 @@ static long extract_notify(int kind, cab_notification *note) {
   }
 }
 
-bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error) {
+bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_error *error, cab_budget *budget) {
   cab_error local = {};
   if (!cabinet_path || !dest_folder) {
     if (error) *error = cab_error{CAB_ERR_CABINET_NOT_FOUND, 0, true};
@@ -151,6 +146,7 @@ bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_erro
   std::memcpy(folder, cabinet_path, folder_len);
   folder[folder_len] = 0;
 
+  if (budget) cab_set_expand_budget(c, budget->expanded, budget->limit);
   extract_dest = dest_folder;
   extract_current[0] = 0;
   extract_create_failed = false;
@@ -159,6 +155,7 @@ bool cab_extract_all(const char *cabinet_path, const char *dest_folder, cab_erro
   if (!copied && extract_create_failed) local.code = CAB_ERR_TARGET_FILE;
   extract_current[0] = 0;
   extract_dest = "";
+  if (budget) budget->expanded = cab_expanded(c);
   bool destroyed = cab_destroy(c);
   if (error) *error = local;
   return copied && destroyed;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -95,22 +96,34 @@ static void loader_run_program(const loader_session *s, const char *name) {
     msgbox_show(nullptr, LOADER_NOT_FOUND_CAPTION, path.c_str(), MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
 }
 
-// Adds the package's project to the studio unless it is there already. A project folder that ends up
-// without its project file is taken away again, so it never shows as a broken project.
+// Adds the package's project to the studio unless it is there already: whole or not at all, and a
+// projects folder that cannot take it is told once. Launchers started at once on the same file take
+// turns, so the guid test and the install are one step.
 static void loader_install(loader_session *s, std::FILE *package) {
   std::string projects;
   if (!loader_projects_folder(&projects)) return;
   std::error_code ec;
   fs::create_directories(projects, ec);
-  if (loader_project_present(projects, loader_guid(s->game_folder))) return;
+  int lock = files_lock(projects.c_str());   // the projects folder itself, held while a launcher installs
   std::string folder;
-  if (!loader_new_folder(projects, "game_", &folder)) return;
-  launcher_unpack_checked(package, folder.c_str(), LAUNCHER_INSTALL_PASS);
-  if (!files_exists(loader_join(folder, "create.ini").c_str())) {
-    fs::remove_all(folder, ec);
+  launcher_unpack_result result = LAUNCHER_UNPACK_WRITE_FAILED;
+  if (lock >= 0 && loader_project_present(projects, loader_guid(s->game_folder))) {
+    files_unlock(lock);
     return;
   }
-  std::snprintf(s->project_folder, sizeof s->project_folder, "%s", folder.c_str());
+  if (lock >= 0 && loader_new_folder(projects, "game_", &folder))
+    result = launcher_unpack_checked(package, folder.c_str(), LAUNCHER_INSTALL_PASS);
+  if (result == LAUNCHER_UNPACK_COMPLETE && files_exists(loader_join(folder, "create.ini").c_str())) {
+    std::snprintf(s->project_folder, sizeof s->project_folder, "%s", folder.c_str());
+  } else if (!folder.empty()) {
+    fs::remove_all(folder, ec);   // never listed as a broken project
+  }
+  files_unlock(lock);
+  if (result == LAUNCHER_UNPACK_WRITE_FAILED) {
+    char text[LOADER_PATH_MAX + 300];
+    std::snprintf(text, sizeof text, LOADER_INSTALL_FAILED_TEXT, projects.c_str());
+    msgbox_show(nullptr, LOADER_CAPTION, text, MSGBOX_WARNING, MSGBOX_BTN_OK, MSGBOX_OK);
+  }
 }
 
 void loader_remove_game_folder(loader_session *s) {
@@ -135,8 +148,8 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
     return loader_fail(s, nullptr, LOADER_CAPTION,
                        "The temporary folder (TMPDIR) cannot be used: its name is too long.");
   }
-  tidy_stale(s->temp, "ksf", ".tmp", LOADER_STALE_SECONDS);
-  tidy_stale(s->temp, "ksorv", "", LOADER_STALE_SECONDS);
+  tidy_stale(s->temp, "ksf", "0123456789ABCDEFabcdef", ".tmp", LOADER_STALE_SECONDS);
+  tidy_stale(s->temp, "ksorv", "0123456789", "", LOADER_STALE_SECONDS);
 
   // Read from a copy, as the running file may change under us; without room for a copy, the file itself.
   const char *source = own_path;
@@ -172,13 +185,17 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
     return loader_fail(s, package, LOADER_CAPTION, text);
   }
 
-  if (!s->test_mode) {
+  if (!s->test_mode && !process_end_signal()) {
     if (!loader_studio_installed()) loader_run_program(s, "setup.exe");
-    loader_install(s, package);
+    if (!process_end_signal()) loader_install(s, package);
   }
   std::fclose(package);
   if (s->package_copy[0]) std::remove(s->package_copy);
   s->package_copy[0] = 0;
+  if (process_end_signal()) {   // ended from outside: clean up and go, asking nothing
+    loader_remove_game_folder(s);
+    return 128 + process_end_signal();
+  }
   return -1;
 }
 
@@ -204,6 +221,7 @@ static void loader_info_dialog(void) {
 int loader_finish(loader_session *s) {
   loader_run_program(s, "game.exe");
   loader_remove_game_folder(s);
+  if (process_end_signal()) return 128 + process_end_signal();   // the game was ended with us
   if (s->test_mode || loader_studio_installed()) return 0;
   std::string showinfo;
   if (loader_registry(LOADER_MAIN_KEY, "showinfo", &showinfo) && showinfo[0] == '0') return 0;
@@ -212,7 +230,18 @@ int loader_finish(loader_session *s) {
 }
 
 int loader_main(const char *own_path, const char *args) {
-  loader_session s;
-  int code = loader_prepare(&s, own_path, args);
-  return code >= 0 ? code : loader_finish(&s);
+  loader_session s = {};
+  process_watch_end_signals();
+  try {
+    int code = loader_prepare(&s, own_path, args);
+    return code >= 0 ? code : loader_finish(&s);
+  } catch (const std::exception &) {
+    // Memory that cannot be had (or another library failure) ends the run with its box and its clean-up,
+    // never with an abort that leaves the copy and the game folder behind.
+    if (s.project_folder[0]) {
+      std::error_code ec;
+      fs::remove_all(s.project_folder, ec);
+    }
+    return loader_fail(&s, nullptr, LOADER_CAPTION, LOADER_NO_MEMORY_TEXT);
+  }
 }

@@ -20,6 +20,10 @@ enum { LOADER_PATH_MAX = 4096 };
   "This game file is damaged or incomplete, so it cannot be played. Please ask the sender for a new copy."
 #define LOADER_WRITE_FAILED_TEXT \
   "The game could not be unpacked into the temporary folder %s. Please make room on the disk and try again."
+#define LOADER_INSTALL_FAILED_TEXT                                                                      \
+  "The game could not be added to your Orv Fotoplay projects in %s. Please make room on the disk or check " \
+  "that the folder can be written to. The game is played all the same."
+#define LOADER_NO_MEMORY_TEXT "There is not enough memory to play this game. Please close other programs and try again."
 #define LOADER_MAIN_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay"
 #define LOADER_STUDIO_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio"
 

@@ -2,7 +2,9 @@
 #include "platform/files.h"
 
 #include <dirent.h>    // readdir for the case-insensitive match
+#include <fcntl.h>     // open without blocking on a FIFO
 #include <strings.h>   // strcasecmp
+#include <sys/file.h>  // flock
 #include <sys/stat.h>  // stat, mkdir
 #include <unistd.h>    // getcwd, readlink, rmdir, unlink
 
@@ -109,8 +111,22 @@ int files_exists(const char *path) {
   char real[4096];
   if (files_resolve(path, real, sizeof real) != 1) return 0;
   struct stat st;
-  if (stat(real, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  if (stat(real, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   return access(real, R_OK) == 0;
+}
+
+FILE *files_open_regular(const char *path, long max_bytes) {
+  if (!path || !*path) return nullptr;
+  char real[4096];
+  if (files_resolve(path, real, sizeof real) != 1) return nullptr;
+  // Without O_NONBLOCK the open itself would wait for a writer on a FIFO.
+  int fd = open(real, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (max_bytes < 0 || st.st_size <= max_bytes);
+  FILE *f = fits && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
+  if (!f) close(fd);
+  return f;
 }
 
 int files_dir_exists(const char *path) {
@@ -142,6 +158,23 @@ int files_rmdir(const char *path) {
   char real[4096];
   if (files_resolve(path, real, sizeof real) != 1) return 0;
   return rmdir(real) == 0;
+}
+
+int files_lock(const char *path) {
+  if (!path || !*path) return -1;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void files_unlock(int handle) {
+  if (handle >= 0) close(handle);   // closing releases the lock
 }
 
 int files_current_dir(char *out, int size) {

@@ -1,6 +1,7 @@
 // Message boxes: error, warning, information and questions.
 #include "platform/msgbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>  // made on demand when a program shows a box before its windows exist
 #include <QMessageBox>
 
@@ -70,15 +71,22 @@ int msgbox_show(void *owner, const char *caption, const char *text, int icon, in
       set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       first = QMessageBox::Yes;
       break;
+    case MSGBOX_BTN_SAVE:
+      set = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+      first = QMessageBox::Save;
+      break;
     default: set = QMessageBox::Ok; first = QMessageBox::Ok; break;
   }
   box.setStandardButtons(set);
   box.setDefaultButton(first);
+  if (QAbstractButton *discard = box.button(QMessageBox::Discard)) discard->setText("Don't Save");
   if (!owner) box.setWindowModality(Qt::ApplicationModal);
   switch (box.exec()) {
     case QMessageBox::Ok: return MSGBOX_OK;
-    case QMessageBox::Yes: return MSGBOX_YES;
-    case QMessageBox::No: return MSGBOX_NO;
+    case QMessageBox::Yes:
+    case QMessageBox::Save: return MSGBOX_YES;
+    case QMessageBox::No:
+    case QMessageBox::Discard: return MSGBOX_NO;
     case QMessageBox::Cancel: return MSGBOX_CANCEL;
     default:
       // Closed with the window's close button: the answer a Cancel or the only button would give.

@@ -2,7 +2,10 @@
 #pragma once
 
 enum MsgBoxIcon { MSGBOX_ERROR = 0, MSGBOX_WARNING = 1, MSGBOX_INFO = 2, MSGBOX_QUESTION = 3 };
-enum MsgBoxButtons { MSGBOX_BTN_OK = 0, MSGBOX_BTN_OKCANCEL = 1, MSGBOX_BTN_YESNO = 4, MSGBOX_BTN_YESNOCANCEL = 3 };
+// MSGBOX_BTN_SAVE: "Save", "Don't Save" and "Cancel", answered as MSGBOX_YES, MSGBOX_NO and MSGBOX_CANCEL.
+enum MsgBoxButtons {
+  MSGBOX_BTN_OK = 0, MSGBOX_BTN_OKCANCEL = 1, MSGBOX_BTN_YESNO = 4, MSGBOX_BTN_YESNOCANCEL = 3, MSGBOX_BTN_SAVE = 16
+};
 // Answers, numbered as the platform this was designed for numbers them.
 enum MsgBoxResult { MSGBOX_OK = 1, MSGBOX_CANCEL = 2, MSGBOX_YES = 6, MSGBOX_NO = 7 };
 

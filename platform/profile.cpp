@@ -57,13 +57,21 @@ LineKind parse_line(const std::string &raw, bool first, std::string &name, std::
 bool same_name(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // 1 loaded, 0 no such file (text stays empty), -1 the file exists but cannot be read.
+// Only a regular file of at most FILES_DATA_MAX_BYTES is read: a FIFO would hang the reader and a huge
+// file exhaust it (a setup or project file arrives by mail; a real one is a few KB).
 int load(const char *path, ProfileText &text) {
-  FILE *f = fopen(path, "rbe");
-  if (!f) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+  struct stat st;
+  if (stat(path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+  FILE *f = files_open_regular(path, FILES_DATA_MAX_BYTES);
+  if (!f) return -1;
   std::string all;
   char buf[8192];
   size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+  while (all.size() <= FILES_DATA_MAX_BYTES && (n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+  if (all.size() > FILES_DATA_MAX_BYTES) {   // grown since it was measured
+    fclose(f);
+    return -1;
+  }
   bool bad = ferror(f);
   fclose(f);
   if (bad) return -1;

@@ -115,6 +115,8 @@ bool package_find_marker(std::FILE *package) {
 
 bool package_name_is_plain(const char *name) {
   if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char *p = name; *p; p++)   // line ends, escape sequences and DEL would mislead whoever lists it
+    if ((unsigned char)*p < 0x20 || *p == 0x7F) return false;
   return std::strpbrk(name, "/\\") == nullptr;
 }
 

@@ -8,6 +8,9 @@ enum {
   PACKAGE_MARKER_LEN = 26,   // "COUPLER<" + two decimal numbers + '-' + '>' without terminator
   PACKAGE_NAME_MAX = 259,    // longest entry name; readers keep it in a buffer of PACKAGE_NAME_MAX + 1
   PACKAGE_CHUNK = 1024,      // copy step of the writer and the reader
+  // Entries one package may hold: a studio's package has a cabinet, a dozen project files and at most 50
+  // card pictures; one of thousands of entries is made to flood the folder it is unpacked into.
+  PACKAGE_ENTRIES_MAX = 1000,
 };
 #define PACKAGE_ENTRY_MAGIC 0x46504D4Cu  // "LMPF" read as a little-endian 32-bit value
 
@@ -39,5 +42,6 @@ bool package_skip_entry(std::FILE *package, uint32_t size);
 void package_lower_name(char *name);
 // An entry whose lower-cased name contains ".cab" anywhere is a cabinet entry.
 bool package_is_cabinet_name(const char *lowered_name);
-// Whether a name names a plain file inside a folder: not empty, no "/" or "\", not "." or "..".
+// Whether a name names a plain file inside a folder: not empty, no "/" or "\", not "." or "..", no
+// control character (0x00-0x1F, 0x7F).
 bool package_name_is_plain(const char *name);

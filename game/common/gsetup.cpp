@@ -39,22 +39,16 @@ void gsetup_media_path(const char *ini, const char *key, char *out, int size) {
   }
   io_str_replace(path, '\\', '/');
   char real[IO_MAX_PATH];
-  if (files_resolve(path, real, sizeof real) == 1) io_strlcpy(path, real, sizeof path);
+  if (files_resolve(path, real, sizeof real) == 1) {
+    if (!io_file_exists(real)) return;   // a FIFO or a device there would hang or flood the game
+    io_strlcpy(path, real, sizeof path);
+  }
   io_strlcpy(out, path, size);
 }
 
 static char *gsetup_read_text(const char *path) {
-  FILE *f = io_fopen(path, "rb");
-  if (!f) return setup_no_text;
-  long length = io_file_length(f);
-  char *text = length >= 0 ? static_cast<char *>(io_mem_alloc(length + 1)) : nullptr;
-  if (!text || !io_read_exact(f, text, length)) {
-    io_mem_free(text);
-    io_fclose(f);
-    return setup_no_text;
-  }
-  text[length] = 0;
-  io_fclose(f);
+  char *text = io_read_data_file(path, FILES_DATA_MAX_BYTES);
+  if (!text) return setup_no_text;
   setup_text_owned = 1;
   return text;
 }

@@ -64,6 +64,9 @@ int io_dir_remove(const char *path);
 int io_temp_file(const char *prefix, char *out, int size);       // creates the empty file; 1 on success
 long io_file_length(FILE *file);
 int io_read_exact(FILE *file, void *buffer, long n);             // 1 when all n bytes were read
+// A regular file (never a FIFO or device, also not behind a link) of at most max_bytes, read whole into a
+// zero-terminated block of io_mem_alloc; null when it is missing, of another kind, larger or unreadable.
+char *io_read_data_file(const char *path, long max_bytes);
 int io_copy_bytes(FILE *from, FILE *to, long n);                 // in pieces of at most 1024 bytes
 void io_path_join(char *path, int size, const char *part);       // folder separator
 void io_path_join_pack(char *path, int size, const char *part);  // data-pack names, always "/"

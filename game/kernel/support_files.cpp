@@ -52,6 +52,20 @@ int io_read_exact(FILE *file, void *buffer, long n) {
   return fread(buffer, 1, (size_t)n, file) == (size_t)n;
 }
 
+char *io_read_data_file(const char *path, long max_bytes) {
+  if (!path_fits(path)) return nullptr;
+  FILE *f = files_open_regular(path, max_bytes);
+  long length = io_file_length(f);
+  char *text = length >= 0 && length <= max_bytes ? static_cast<char *>(io_mem_alloc(length + 1)) : nullptr;
+  if (text && !io_read_exact(f, text, length)) {
+    io_mem_free(text);
+    text = nullptr;
+  }
+  if (text) text[length] = 0;
+  io_fclose(f);
+  return text;
+}
+
 int io_copy_bytes(FILE *from, FILE *to, long n) {
   if (!from || !to || n < 0) return 0;
   char piece[FILES_COPY_PIECE];

@@ -2,6 +2,7 @@
 #include "platform/noqt/process.h"
 
 #include <fcntl.h>     // open /dev/null, O_CLOEXEC
+#include <signal.h>    // sigaction, kill: end signals handed on to the program waited for
 #include <spawn.h>     // posix_spawn with a working folder and redirections
 #include <sys/stat.h>  // chmod, stat
 #include <sys/wait.h>  // waitpid
@@ -37,9 +38,33 @@ static pid_t process_spawn_in(const char *path, const char *cwd) {
   return err == 0 ? pid : -1;
 }
 
+static volatile sig_atomic_t end_signal;     // the first end signal that arrived
+static volatile sig_atomic_t waited_child;   // the program process_run_wait waits for, or 0
+
+static void process_hand_on(int sig) {
+  if (!end_signal) end_signal = sig;
+  if (waited_child > 0) kill((pid_t)waited_child, sig);
+}
+
+int process_watch_end_signals(void) {
+  struct sigaction action = {};
+  action.sa_handler = process_hand_on;
+  sigemptyset(&action.sa_mask);
+  int ok = 1;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ok &= sigaction(sig, &action, nullptr) == 0;
+  return ok;
+}
+
+int process_end_signal(void) { return end_signal; }
+
 int process_run_wait(const char *path, const char *cwd) {
   pid_t pid = process_spawn_in(path, cwd);
-  return pid < 0 ? PROCESS_NOT_STARTED : process_wait(pid);
+  if (pid < 0) return PROCESS_NOT_STARTED;
+  waited_child = pid;
+  if (end_signal) kill(pid, (int)end_signal);   // it came while the program was being started
+  int code = process_wait(pid);
+  waited_child = 0;
+  return code;
 }
 
 int process_start(const char *path, const char *cwd) { return process_spawn_in(path, cwd) >= 0; }

@@ -8,6 +8,12 @@ enum { PROCESS_NOT_STARTED = -1 };
 // ends and reaps it. Result: its exit code, 128 + signal when a signal ended it, or PROCESS_NOT_STARTED.
 int process_run_wait(const char *path, const char *cwd);
 
+// From here on SIGTERM, SIGHUP and SIGINT no longer end the caller where it stands: the program
+// process_run_wait is waiting for gets the same signal (so it ends, and the wait with it), and
+// process_end_signal reports the first one, for the caller to clean up and end. 1 when installed.
+int process_watch_end_signals(void);
+int process_end_signal(void);   // 0 while none arrived
+
 // Starts the program at `path` in folder `cwd` and does not wait for it (it outlives the caller, whose end
 // hands it to the system). 1 when it was started.
 int process_start(const char *path, const char *cwd);

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-int tidy_stale(const char *dir, const char *prefix, const char *suffix, long max_age_seconds) {
+int tidy_stale(const char *dir, const char *prefix, const char *digits, const char *suffix, long max_age_seconds) {
   DIR *d = opendir(dir);
   if (!d) return 0;
   size_t plen = std::strlen(prefix), slen = std::strlen(suffix);
@@ -22,6 +22,8 @@ int tidy_stale(const char *dir, const char *prefix, const char *suffix, long max
     if (len < plen + slen || std::strncmp(e->d_name, prefix, plen) != 0 ||
         std::strcmp(e->d_name + len - slen, suffix) != 0)
       continue;
+    const size_t middle = len - plen - slen;
+    if (middle == 0 || std::strspn(e->d_name + plen, digits) < middle) continue;   // "ksorv_my_photos"
     std::string path = std::string(dir) + "/" + e->d_name;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || st.st_uid != getuid()) continue;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,6 +212,17 @@ void SendMailDialog::labelEdited(QListWidgetItem *item) {
   item->setData(ROLE_SHOWN, item->text());
 }
 
+// The mail program names an attachment after its file: a renamed one goes as a copy under its new name
+// (extension kept) in a package folder of its own; "" when the copy cannot be made.
+QString SendMailDialog::attachmentUnderItsName(int row) const {
+  const QFileInfo file(attachmentPath(row));
+  const QString shown = files->item(row)->text();
+  if (shown == file.completeBaseName()) return file.absoluteFilePath();
+  const QString folder = email_new_package_folder();
+  const QString copy = folder + "/" + email_safe_file_name(shown) + (file.suffix().isEmpty() ? "" : "." + file.suffix());
+  return !folder.isEmpty() && QFile::copy(file.absoluteFilePath(), copy) ? copy : QString();
+}
+
 bool SendMailDialog::send() {
   QStringList own_files;
   for (int row = 0; row < files->count(); row++)
@@ -231,7 +243,12 @@ bool SendMailDialog::send() {
   for (int row = 0; row < files->count(); row++) {
     const QString path = attachmentPath(row);
     if (!path.isEmpty()) {
-      paths.append(path);
+      const QString sent = attachmentUnderItsName(row);
+      if (sent.isEmpty()) {
+        show_box(EMAIL_FAILURE_TEXT, MB_ICONEXCLAMATION);
+        return false;
+      }
+      paths.append(sent);
       continue;
     }
     if (game_written) continue;   // one game per message

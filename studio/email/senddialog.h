@@ -25,6 +25,7 @@ class SendMailDialog : public StudioDialog {
   QPlainTextEdit *messageEdit() const { return message; }
   QListWidget *attachments() const { return files; }
   QString attachmentPath(int row) const;   // "" for the game attachment
+  QString attachmentUnderItsName(int row) const;   // the file handed over for an own attachment
 
   // Button 111 without the file dialog; false when the file does not exist.
   bool addAttachment(const QString &path);

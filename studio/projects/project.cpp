@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,8 @@ static int title_counters[KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
 static int last_save_ok = 1;   // whether the last save of the open project reached the disk
+static int last_save_errno;     // why it did not
+static std::string unchanged_state;   // fingerprint of the open project at its last open, save or new
 static std::string load_left_out;   // files the last load named but could not read, ", " between them
 
 // Value limits of project files; values from files are clamped into them.
@@ -311,10 +314,10 @@ void project_allocate_folder(char *out_folder, int size) {
   char name[32];
   for (int n = 0;; n++) {
     std::snprintf(name, sizeof name, PROJECT_FOLDER_FMT, n);
-    // A file or a link under the name can never become a project folder: the next number is taken.
+    // Whatever stands under the name (a received project without a descriptor, a file, a link) is
+    // someone's: only a free name is taken, so a new save never writes into it unasked.
     struct stat st;
-    if (lstat(folder_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) continue;
-    if (store_resolve(folder_file(name, PROJECT_DESCRIPTOR_FILE)).empty()) break;
+    if (lstat(folder_path(name).c_str(), &st) != 0) break;
   }
   copy_text(out_folder, size, name);
 }
@@ -365,6 +368,7 @@ void project_clear(void) {
   project.tile_columns = project.tile_rows = 4;
   project.blank_column = project.blank_row = 3;
   if (!work_dir.empty()) store_delete_files(work_dir);
+  project_mark_unchanged();
 }
 
 const char *project_kind_name(int kind) { return kind >= 0 && kind < KIND_COUNT ? kind_names[kind] : ""; }
@@ -392,6 +396,7 @@ void project_new(int kind) {
   project_clear();
   project.kind = kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
   project_default_title(project.kind, project.title, (int)sizeof project.title);
+  project_mark_unchanged();
 }
 
 static int has_jpeg_extension(const char *path) {
@@ -703,6 +708,7 @@ int project_load(const char *folder) {
   });
 
   load_card_thumbnails(folder, ini);
+  project_mark_unchanged();
   return 1;
 }
 
@@ -801,21 +807,26 @@ static int write_staging(const open_project &r, const std::string &staging) {
   return 1;
 }
 
+// Removes the staging folder of a failed save and keeps the reason of the failure in last_save_errno.
+static int save_failed(const std::string &staging) {
+  last_save_errno = errno ? errno : EIO;
+  if (!staging.empty()) store_remove_tree(staging);
+  return 0;
+}
+
 static int save_record_into(const open_project &r, const char *folder) {
-  if (!folder_ok(folder) || work_dir.empty()) return 0;
+  errno = 0;
+  if (!folder_ok(folder) || work_dir.empty()) return save_failed(std::string());
   const std::string staging = store_staging_name(projects_dir, folder);
   store_remove_tree(staging);
   std::error_code e;
-  if (!fs::create_directory(staging, e)) return 0;
-  if (!write_staging(r, staging)) {
-    store_remove_tree(staging);
-    return 0;
+  if (!fs::create_directory(staging, e)) {
+    errno = e.value();
+    return save_failed(std::string());
   }
+  if (!write_staging(r, staging)) return save_failed(staging);
   store_flush_folder(staging);
-  if (!store_step() || !store_swap_in(projects_dir, staging, folder)) {
-    store_remove_tree(staging);
-    return 0;
-  }
+  if (!store_step() || !store_swap_in(projects_dir, staging, folder)) return save_failed(staging);
   return 1;
 }
 
@@ -826,6 +837,32 @@ int project_save_into(const char *folder) {
 }
 
 int project_last_save_ok(void) { return last_save_ok; }
+
+const char *project_last_save_error(void) { return last_save_ok ? "" : std::strerror(last_save_errno); }
+
+// What a save would write (the guid aside, which every save makes anew), the completion text, and
+// the name, size and time of every file of the work folder, where inserted pictures and music land.
+static std::string project_state(void) {
+  std::string state = project_file_text(project);
+  const size_t guid = state.find(std::string(PROJECT_KEY_GUID) + "=");
+  if (guid != std::string::npos) state.erase(guid, state.find('\n', guid) - guid);
+  state += std::string("\n") + project.title + "\n" + project.folder + "\n" + project_completion_text();
+  std::vector<std::string> files;
+  std::error_code e;
+  for (fs::directory_iterator it(work_dir, e), end; !work_dir.empty() && !e && it != end; it.increment(e)) {
+    struct stat st;
+    if (lstat(it->path().c_str(), &st) != 0) continue;
+    files.push_back(it->path().filename().string() + " " + std::to_string(st.st_size) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string &f : files) state += "\n" + f;
+  return state;
+}
+
+void project_mark_unchanged(void) { unchanged_state = project_state(); }
+
+int project_changed(void) { return project_state() != unchanged_state; }
 
 int project_save_copy_into(const open_project *copy, const char *folder) {
   return copy ? save_record_into(*copy, folder) : 0;
@@ -868,9 +905,21 @@ void project_free_copy(open_project *copy) {
   for (card_slot &slot : copy->cards) free_slot(&slot);
 }
 
+// A failed save leaves the open project with its previous folder and title; a whole one is unchanged.
+static void save_done(const char *kept_title, const char *kept_folder) {
+  if (last_save_ok) {
+    project_mark_unchanged();
+    return;
+  }
+  copy_text(project.title, (int)sizeof project.title, kept_title);
+  copy_text(project.folder, (int)sizeof project.folder, kept_folder);
+}
+
 int project_save(const project_prompts *prompts) {
   char kept[PROJECT_TITLE_MAX], name[PROJECT_TITLE_MAX], other[PROJECT_NAME_MAX];
+  char kept_folder[PROJECT_NAME_MAX];
   copy_text(kept, (int)sizeof kept, project.title);
+  copy_text(kept_folder, (int)sizeof kept_folder, project.folder);
   name[0] = 0;
   if (!prompts || !prompts->ask_name || !prompts->ask_name(prompts->context, kept, name, (int)sizeof name - 1))
     return 0;
@@ -878,12 +927,14 @@ int project_save(const project_prompts *prompts) {
   const int known = project_find_by_title(name, other, (int)sizeof other);
   if (project.folder[0] && std::strcmp(name, kept) == 0) {   // same title: the same folder again
     project_save_into(project.folder);
+    save_done(kept, kept_folder);
     return 1;
   }
   copy_text(project.title, (int)sizeof project.title, name);
   if (known) {
     if (!prompts->ask_replace || !prompts->ask_replace(prompts->context)) {
       copy_text(project.title, (int)sizeof project.title, kept);
+      last_save_ok = 1;   // nothing was tried, so nothing failed
       return 1;
     }
     copy_text(project.folder, (int)sizeof project.folder, other);
@@ -893,5 +944,6 @@ int project_save(const project_prompts *prompts) {
     copy_text(project.folder, (int)sizeof project.folder, fresh);
   }
   project_save_into(project.folder);
+  save_done(kept, kept_folder);
   return 1;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/files.h"   // FILES_DATA_MAX_BYTES
 #include "shared/img_view.h"
 
 enum GameKind { KIND_NONE = -1, KIND_JIGSAW = 0, KIND_TILE_SHUFFLE = 1, KIND_PAIR_MATCH = 2 };
@@ -30,8 +31,9 @@ enum {
 };
 
 // Files of project folders that are read whole are refused above these sizes (a real "create.ini" is
-// about 2 KB): folders may come from anyone, and one of them must not stall or exhaust the studio.
-enum { PROJECT_FILE_MAX_BYTES = 1 << 20, PROJECT_TEXT_MAX_BYTES = 1 << 20 };
+// about 2 KB): folders may come from anyone, and one of them must not stall or exhaust the studio. The
+// launcher and the games read the same files under the same limit.
+enum { PROJECT_FILE_MAX_BYTES = FILES_DATA_MAX_BYTES, PROJECT_TEXT_MAX_BYTES = FILES_DATA_MAX_BYTES };
 
 struct card_slot {
   img_view *thumbnail;                 // 128 x 128 picture, or null: the slot is free
@@ -108,6 +110,12 @@ int project_save(const project_prompts *prompts);
 // Whether the last project_save / project_save_into of the open project was written (the folder then
 // holds it); after a failure the folder still holds its previous content. The caller shows the error.
 int project_last_save_ok(void);
+const char *project_last_save_error(void);   // the system's reason of the last failed save, "" after a good one
+// Whether the open project differs from what was last opened, saved (by project_save) or newly made:
+// its settings, texts, title, and the files of the work folder. project_mark_unchanged takes the
+// current state as the unchanged one.
+int project_changed(void);
+void project_mark_unchanged(void);
 // Saves into the named folder of the projects folder (the export uses "__temp__"). The previous content
 // of that folder stays whole until the new one is complete. 1 when the folder holds the new project.
 int project_save_into(const char *folder);
@@ -124,7 +132,7 @@ int project_read_title(const char *folder, char *out, int size);  // 1 when @Tit
 int project_write_title(const char *folder, const char *title);   // 1 when written
 img_view *project_load_preview(const char *folder);              // @preview.bmp as a picture, or null
 int project_find_by_title(const char *title, char *out_folder, int size);   // A-Z case ignored
-void project_allocate_folder(char *out_folder, int size);        // first game_N without blds.ini
+void project_allocate_folder(char *out_folder, int size);        // first game_N not on disk
 int project_create_folder(const char *folder);                   // made, its files deleted
 int project_remove_folder(const char *folder);                   // files deleted, then the folder
 

@@ -84,8 +84,10 @@ void HeaderBand::showPage(int number) {
 void HeaderBand::goHome(bool ask) {
   switch (flow_go_home(current, ask)) {
     case HOME_STAY: return;
-    case HOME_ASK:
-      if (studio_message_box(window(), TEXT_GO_HOME, QString(), MB_YESNO | MB_ICONQUESTION) != ID_YES) return;
+    case HOME_ASK:   // only when there is unsaved work to lose
+      if (project_changed() &&
+          studio_message_box(window(), TEXT_GO_HOME, QString(), MB_YESNO | MB_ICONQUESTION) != ID_YES)
+        return;
       [[fallthrough]];
     case HOME_GO: showPage(PAGE_SELECT);
   }

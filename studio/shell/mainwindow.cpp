@@ -2,6 +2,7 @@
 // are offered to the page shown.
 #include "studio/shell/mainwindow.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -9,6 +10,7 @@
 
 #include "studio/shell/header.h"
 #include "studio/shell/imagebutton.h"
+#include "studio/shell/page_export.h"
 #include "studio/shell/skin.h"
 
 QRect studio_window_rect(const QRect &screen) {
@@ -70,4 +72,11 @@ void StudioWindow::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedA
 
 void StudioWindow::dropEvent(QDropEvent *event) {
   if (offerFiles(dropped_files(event->mimeData()))) event->acceptProposedAction();
+}
+
+// Work is open on the pages Home asks from; what was left by going home was given up there.
+void StudioWindow::closeEvent(QCloseEvent *event) {
+  const bool work_open = header && flow_go_home(header->currentPage(), true) == HOME_ASK;
+  if (!work_open || studio_may_close_project(this)) event->accept();
+  else event->ignore();
 }

@@ -24,6 +24,7 @@ class StudioWindow : public SkinFrame {
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;   // asks before unsaved work is lost
 
  private:
   HeaderBand *header = nullptr;

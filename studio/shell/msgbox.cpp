@@ -3,10 +3,14 @@
 #include "studio/shell/msgbox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "studio/shell/imagebutton.h"
@@ -41,13 +45,38 @@ StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const
                                    bool *dont_show)
     : StudioDialog(owner), text(message), flags(flags), icon_flag(msgbox_icon_for(flags)), dont_show(dont_show) {
   setWindowTitle(caption.isEmpty() ? QString(STUDIO_APP_TITLE) : caption);
-  // Each line measured on its own, no wrapping.
+  // Each line measured on its own, no wrapping, as long as the box stays on the screen: longer lines
+  // wrap at blanks, and a text still too tall for the screen scrolls.
   const QFontMetrics metrics(font());
   const QStringList lines = text.split('\n');
   int text_width = 0;
   for (const QString &line : lines) text_width = qMax(text_width, metrics.horizontalAdvance(line));
-  const int text_height = metrics.lineSpacing() * (int)lines.size();
-  text_rect = QRect(ICON_SIZE + 2 * ICON_LEFT, ICON_TOP, text_width, text_height);
+  int text_height = metrics.lineSpacing() * (int)lines.size();
+  QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+  const int max_text_width = qMax(200, area.width() * 9 / 10 - (ICON_SIZE + 3 * ICON_LEFT));
+  const int max_text_height = qMax(3 * metrics.lineSpacing(), area.height() * 7 / 10 - (ICON_TOP + 50));
+  if (text_width > max_text_width) {
+    text_width = max_text_width;
+    text_flags |= Qt::TextWordWrap;
+    text_height = metrics.boundingRect(QRect(0, 0, text_width, 1 << 20), text_flags, text).height();
+  }
+  text_rect = QRect(ICON_SIZE + 2 * ICON_LEFT, ICON_TOP, text_width, qMin(text_height, max_text_height));
+  if (text_height > max_text_height) {
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setFixedWidth(text_width);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(label);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    text_width += bar;
+    text_height = max_text_height;
+    text_rect.setWidth(text_width);
+    scroll->setGeometry(text_rect);
+    text.clear();   // shown by the label
+  }
   int client_width = ICON_SIZE + 3 * ICON_LEFT + text_width;
   int client_height = qMax(text_height, (int)ICON_SIZE) + ICON_TOP + 50;
 
@@ -97,7 +126,7 @@ void StudioMessageBox::paintEvent(QPaintEvent *event) {
   StudioDialog::paintEvent(event);
   QPainter painter(this);
   painter.setPen(Qt::black);
-  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop, text);
+  painter.drawText(text_rect, text_flags, text);
 }
 
 int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags, bool *dont_show) {

@@ -38,6 +38,7 @@ class StudioMessageBox : public StudioDialog {
  private:
   QString text;
   QRect text_rect;
+  int text_flags = Qt::AlignLeft | Qt::AlignTop;
   int flags, icon_flag;
   bool *dont_show;
   QCheckBox *check = nullptr;

@@ -33,6 +33,27 @@ static int ask_replace(void *owner) {
                      MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO) == MSGBOX_YES;
 }
 
+bool studio_save_project(QWidget *owner) {
+  const project_prompts prompts = {ask_project_name, ask_replace, owner};
+  if (!project_save(&prompts)) return false;   // the name prompt was cancelled
+  if (project_last_save_ok()) return !project_changed();   // false after a No to the replace question
+  const QString text = QString("The project could not be saved:\n%1\n\nIt is still open; please make room on "
+                               "the disk or check the projects folder, then save it again.")
+                           .arg(QString::fromLocal8Bit(project_last_save_error()));
+  studio_message_box(owner, text, QString(), MB_OK | MB_ICONSTOP);
+  return false;
+}
+
+bool studio_may_close_project(QWidget *owner) {
+  if (project.kind == KIND_NONE || !project_changed()) return true;
+  const QByteArray text = QString("Save changes to \"%1\" before closing?").arg(QString::fromUtf8(project.title)).toUtf8();
+  switch (msgbox_show(owner, "", text.constData(), MSGBOX_QUESTION, MSGBOX_BTN_SAVE, MSGBOX_NO)) {
+    case MSGBOX_YES: return studio_save_project(owner);
+    case MSGBOX_NO: return true;
+    default: return false;
+  }
+}
+
 PageExport::PageExport(HeaderBand *studio) : StudioPageWidget(studio, PAGE_EXPORT) {
   distribution_set_message_box(studio_box);
 }
@@ -40,11 +61,7 @@ PageExport::PageExport(HeaderBand *studio) : StudioPageWidget(studio, PAGE_EXPOR
 void PageExport::onCommand(int id) {
   switch (id) {
     case CMD_PLAY: test_play_command(studio); break;
-    case CMD_SAVE: {
-      const project_prompts prompts = {ask_project_name, ask_replace, window()};
-      project_save(&prompts);
-      break;
-    }
+    case CMD_SAVE: studio_save_project(window()); break;
     case CMD_EXPORT: export_command(window()); break;
     case CMD_EMAIL: email_command(window()); break;
     default: StudioPageWidget::onCommand(id);

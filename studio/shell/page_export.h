@@ -14,3 +14,11 @@ class PageExport : public StudioPageWidget {
   void onShow() override;
   void paintEvent(QPaintEvent *event) override;
 };
+
+// The Save command: the name prompt, the replace question, and a box with the reason when the save
+// fails. True when the project was written.
+bool studio_save_project(QWidget *owner);
+// Before the open project is left (the window closes): when it changed since it was last opened or
+// saved, asks "Save changes to ... before closing?" with Save, Don't Save and Cancel. True when it may
+// be left.
+bool studio_may_close_project(QWidget *owner);

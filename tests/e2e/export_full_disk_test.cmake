@@ -8,5 +8,5 @@ if(TARGET studio_shell AND TARGET pixolan AND TARGET enospc_shim)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh ${CMAKE_CURRENT_LIST_DIR}/export_full_disk_test.sh
                    $<TARGET_FILE:export_full_disk_test> $<TARGET_FILE:enospc_shim> ${SUITE_DIST_DIR}
                    ${PROJECT_SOURCE_DIR}/assets/sample/sample.jpg ${SUITE_SCREENSHOT_DIR})
-  set_tests_properties(export_full_disk_test PROPERTIES TIMEOUT 180 LABELS e2e)
+  set_tests_properties(export_full_disk_test PROPERTIES TIMEOUT 180 LABELS e2e RESOURCE_LOCK ${SUITE_E2E_LOCK})
 endif()

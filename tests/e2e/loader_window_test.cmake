@@ -5,5 +5,5 @@ if(TARGET loader AND TARGET mkpackage AND TARGET game AND TARGET pixolan AND TAR
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh ${CMAKE_CURRENT_SOURCE_DIR}/loader_window_test.sh
                    ${SUITE_DIST_DIR} $<TARGET_FILE:mkpackage> ${PROJECT_SOURCE_DIR}/assets/sample/sample.jpg
                    ${SUITE_SCREENSHOT_DIR})
-  set_tests_properties(loader_window_test PROPERTIES TIMEOUT 180 LABELS e2e)
+  set_tests_properties(loader_window_test PROPERTIES TIMEOUT 180 LABELS e2e RESOURCE_LOCK ${SUITE_E2E_LOCK})
 endif()

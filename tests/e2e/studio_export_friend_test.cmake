@@ -12,5 +12,5 @@ if(TARGET studio_distribution AND TARGET pixolan AND TARGET loader AND TARGET ga
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh ${CMAKE_CURRENT_LIST_DIR}/studio_export_friend_test.sh
                    $<TARGET_FILE:studio_export_driver> ${SUITE_DIST_DIR} ${PROJECT_SOURCE_DIR}/assets/sample/sample.jpg
                    ${PROJECT_SOURCE_DIR}/assets/sounds/connect.wav ${SUITE_SCREENSHOT_DIR})
-  set_tests_properties(studio_export_friend_test PROPERTIES TIMEOUT 300 LABELS e2e)
+  set_tests_properties(studio_export_friend_test PROPERTIES TIMEOUT 300 LABELS e2e RESOURCE_LOCK ${SUITE_E2E_LOCK})
 endif()

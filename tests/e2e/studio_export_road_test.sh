@@ -95,7 +95,7 @@ else
   # Play The Game: the studio stays usable while the game runs; the package goes when it ends.
   if [ "$playable" = 1 ]; then
     click_at $((95 + 30)) $action_y
-    game_wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
+    game_wid=$(timeout $((60 * WAIT_SCALE)) xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
     if [ -z "$game_wid" ]; then
       fail "no game window after Play The Game"
     else
@@ -125,7 +125,7 @@ if [ "$playable" = 1 ] && [ -x "$out/My Holiday.exe" ]; then
   (cd "$friend/home" && exec env HOME="$friend/home" TMPDIR="$friend/tmp/" XDG_CONFIG_HOME="$friend/config" \
      XDG_DATA_HOME="$friend/data" XDG_CACHE_HOME="$friend/cache" "$out/My Holiday.exe" > "$studio/friend.txt" 2>&1) &
   pid=$!
-  game_wid=$(timeout 90 xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
+  game_wid=$(timeout $((90 * WAIT_SCALE)) xdotool search --sync --onlyvisible --name "^Orv Jigsaw Puzzle *\$" 2>/dev/null | head -1)
   if [ -z "$game_wid" ]; then
     fail "no game window for the friend"
   else

@@ -4,5 +4,5 @@ if(TARGET Crafton AND TARGET pixolan AND TARGET loader)
   add_test(NAME studio_kinds_test
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh ${CMAKE_CURRENT_LIST_DIR}/studio_kinds_test.sh
                    ${SUITE_DIST_DIR} ${PROJECT_SOURCE_DIR}/assets/sample/sample.jpg ${SUITE_SCREENSHOT_DIR})
-  set_tests_properties(studio_kinds_test PROPERTIES TIMEOUT 240 LABELS e2e)
+  set_tests_properties(studio_kinds_test PROPERTIES TIMEOUT 240 LABELS e2e RESOURCE_LOCK ${SUITE_E2E_LOCK})
 endif()

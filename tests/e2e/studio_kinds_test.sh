@@ -299,9 +299,11 @@ else
         fail "the reopened Pair Match has a fourth card"
       click_at $next_x $arrow_y
       wait_page 6 || fail "the reopened three cards did not pass Next: $(page_now)"
-      click_at $home_x $home_y
-      sleep 0.8
-      xdotool key Return   # Yes
+      click_at $home_x $home_y   # asks only when something changed since it was opened
+      if box=$(other_window "^Orv Fotoplay\$" 1); then
+        xdotool key Return   # Yes
+        window_gone "$box" || fail "the go-home question did not close on Enter"
+      fi
     else
       fail "clicking project $tile neither opened it nor refused it: $(page_now)"
     fi

@@ -8,6 +8,7 @@
 #   studio_start                starts Crafton in $studio with its probe ($probe), input on descriptor 3
 #   studio_window               waits for the window and page 0; sets $wid $wx $wy $ww $wh (false: none)
 #   studio_close                the close button, then the end of the program: $rc is its exit code
+#   Every wait ends as soon as its event comes; its bound is WAIT_SCALE (wait_end.sh) times the seconds.
 #   wait_line LINE [SECONDS]    waits for a line of the probe's output (5 s by default)
 #   page_now                    the page the probe reported last
 #   wait_page N [SECONDS]       waits until page N is the one shown (5 s by default)
@@ -61,6 +62,9 @@ studio_folder() {
   done
 }
 
+# Tenths of a second for a wait of $1 seconds (or $2 when $1 is empty).
+wait_ticks() { echo $(( ${1:-$2} * 10 * WAIT_SCALE )); }
+
 studio_start() {
   probe="$studio/probe.txt"
   : > "$probe"
@@ -72,7 +76,7 @@ studio_start() {
 }
 
 studio_window() {
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
+  wid=$(timeout $((30 * WAIT_SCALE)) xdotool search --sync --onlyvisible --name "^Orv Fotoplay\$" 2>/dev/null | head -1)
   [ -n "$wid" ] && wait_line "page 0" 20 || return 1
   local info
   info=$(xwininfo -id "$wid")
@@ -95,7 +99,7 @@ studio_close() {
 }
 
 wait_line() {
-  for _ in $(seq $(( ${2:-5} * 10 ))); do
+  for _ in $(seq "$(wait_ticks "${2:-}" 5)"); do
     grep -qx "$1" "$probe" && return 0
     sleep 0.1
   done
@@ -105,7 +109,7 @@ wait_line() {
 page_now() { grep '^page ' "$probe" | tail -1; }
 
 wait_page() {
-  for _ in $(seq $(( ${2:-5} * 10 ))); do
+  for _ in $(seq "$(wait_ticks "${2:-}" 5)"); do
     [ "$(page_now)" = "page $1" ] && return 0
     sleep 0.1
   done
@@ -118,7 +122,7 @@ shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1"
 
 other_window() {
   local found
-  for _ in $(seq $(( ${2:-10} * 10 ))); do
+  for _ in $(seq "$(wait_ticks "${2:-}" 10)"); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$wid" | head -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.1
@@ -134,7 +138,7 @@ shot_window() {
 }
 
 window_gone() {
-  for _ in $(seq $(( ${2:-10} * 10 ))); do
+  for _ in $(seq "$(wait_ticks "${2:-}" 10)"); do
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
     sleep 0.1
   done

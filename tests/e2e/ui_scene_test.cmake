@@ -7,5 +7,5 @@ if(TARGET gamecore AND TARGET data_pack)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh
                    ${CMAKE_CURRENT_LIST_DIR}/ui_scene_test.sh $<TARGET_FILE:ui_scene> ${SUITE_DIST_DIR}/data.pck
                    ${SUITE_SCREENSHOT_DIR})
-  set_tests_properties(ui_scene_test PROPERTIES TIMEOUT 120 LABELS e2e)
+  set_tests_properties(ui_scene_test PROPERTIES TIMEOUT 120 LABELS e2e RESOURCE_LOCK ${SUITE_E2E_LOCK})
 endif()

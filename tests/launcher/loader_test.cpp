@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>   // alarm
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "launcher/loader.h"
 #include "platform/msgbox.h"
 #include "platform/noqt/choice.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "shared/package.h"
 #include "tests/launcher/test_files.h"
@@ -282,6 +285,7 @@ TEST_F(LoaderTest, BadPackagesGiveOneBoxAndLeaveNothing) {
       {"name with ..", good + entry("..", "x"), LOADER_DAMAGED_TEXT},
       {"name with a folder", good + entry("a/b", "x"), LOADER_DAMAGED_TEXT},
       {"bad cabinet checksum", image + marker + entry("jp.cab", cab), LOADER_DAMAGED_TEXT},
+      {"only the marker", image + marker, LOADER_DAMAGED_TEXT},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,6 +299,114 @@ TEST_F(LoaderTest, BadPackagesGiveOneBoxAndLeaveNothing) {
     EXPECT_FALSE(fs::exists(dir / "studio" / "projects" / "game_0"));
     EXPECT_TRUE(names_in(dir / "tmp").empty());
   }
+}
+
+// Project files above the project-file limit, and FIFOs or devices where the launcher reads files, in
+// the package, the projects folder and the registry. A read that would hang is ended by the alarm.
+TEST_F(LoaderTest, ProjectFilesAreBoundedAndRegularOnly) {
+  const std::string guid = "[MAIN]\r\nguid={0A1B2C3D-0000-4000-8000-00000000CAFE}\r\n";
+  const std::string huge = std::string(FILES_DATA_MAX_BYTES, '\n') + guid;
+  const fs::path projects = dir / "studio" / "projects";
+  struct Case {
+    const char *name;
+    std::string create_ini;      // in the package
+    const char *planted;         // in projects/game_7/create.ini: "huge", "fifo", "device" or ""
+    bool registry_fifo;          // the registry file is a FIFO
+    int code;
+    bool installed;              // a game_<N> beside game_7 holds the package's project
+    size_t boxes;                // the damaged box, or the info dialog of a friend without the studio
+  } cases[] = {
+      {"create.ini above the limit in the package", huge, "", false, 1, false, 1},
+      {"huge create.ini with the guid in the projects", guid, "huge", false, 0, true, 0},
+      {"FIFO create.ini in the projects", guid, "fifo", false, 0, true, 0},
+      {"create.ini linked to /dev/zero in the projects", guid, "device", false, 0, true, 0},
+      {"registry file a FIFO", guid, "", true, 0, false, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    fs::remove_all(projects);
+    fs::remove(registry);
+    install_studio();
+    fs::create_directories(projects / "game_7");
+    const std::string planted = c.planted;
+    const fs::path planted_ini = projects / "game_7" / "create.ini";
+    if (planted == "huge") write_all(planted_ini, huge);
+    if (planted == "fifo") ASSERT_EQ(mkfifo(planted_ini.c_str(), 0600), 0);
+    if (planted == "device") fs::create_symlink("/dev/zero", planted_ini);
+    if (c.registry_fifo) {
+      fs::remove(registry);
+      ASSERT_EQ(mkfifo(registry.c_str(), 0600), 0);
+    }
+    write_all(dir / "src" / "create.ini", c.create_ini);
+    alarm(60);
+    EXPECT_EQ(run(make_package()), c.code);
+    alarm(0);
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.code) EXPECT_EQ(boxes[0].text, LOADER_DAMAGED_TEXT);
+    EXPECT_EQ(fs::exists(projects / "game_0" / "create.ini"), c.installed);
+    EXPECT_TRUE(names_in(dir / "tmp").empty());
+  }
+  fs::remove(registry);
+}
+
+// The stale clean-up takes only the launcher's own numbered names; a deep temporary folder plays a good
+// file; a projects folder that cannot take the project is told once and leaves nothing; launchers
+// started at once on one file install it once.
+TEST_F(LoaderTest, OwnNamesDeepTempFoldersAndInstallsThatFail) {
+  install_studio();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  const std::vector<std::string> mine = {"ksorv12", "ksfBEEF.tmp", "ksf0a1b.tmp"};
+  const std::vector<std::string> others = {"ksorv_my_photos", "ksorv", "ksf_notes.tmp", "ksfZZ.tmp", "ksorv1x"};
+  for (const auto &name : mine) fs::create_directories(dir / "tmp" / name);
+  for (const auto &name : others) fs::create_directories(dir / "tmp" / name);
+  for (const auto &e : fs::directory_iterator(dir / "tmp")) fs::last_write_time(e.path(), old);
+  EXPECT_EQ(run(make_package()), 0);
+  EXPECT_EQ(names_in(dir / "tmp"), (std::vector<std::string>{"ksfZZ.tmp", "ksf_notes.tmp", "ksorv", "ksorv1x",
+                                                             "ksorv_my_photos"}));
+  for (const auto &name : others) fs::remove_all(dir / "tmp" / name);
+
+  struct Case {
+    const char *name;
+    fs::path temp;             // TMPDIR
+    bool projects_is_a_file;
+    size_t boxes;
+  } cases[] = {
+      {"temporary folder of over 300 characters", dir / "tmp" / std::string(150, 'd') / std::string(150, 'e'),
+       false, 0},
+      {"projects folder that cannot be made", dir / "tmp", true, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    fs::remove(game_log);
+    fs::remove_all(dir / "studio" / "projects");
+    if (c.projects_is_a_file) write_all(dir / "studio" / "projects", "a file");
+    fs::create_directories(c.temp);
+    setenv("TMPDIR", c.temp.c_str(), 1);
+    EXPECT_EQ(run(make_package()), 0);
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    EXPECT_EQ(game_runs(), 1);
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.boxes) EXPECT_NE(boxes[0].text.find("could not be added"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(fs::is_directory(dir / "studio" / "projects" / "game_0"), !c.projects_is_a_file);
+    for (const auto &name : names_in(c.temp)) EXPECT_EQ(name.rfind("ks", 0), std::string::npos) << name;
+    fs::remove_all(dir / "studio" / "projects");
+  }
+
+  // Two launchers at once on one file.
+  const fs::path pkg = make_package();
+  pid_t children[2];
+  for (pid_t &child : children) {
+    child = fork();
+    if (child == 0) _exit(run(pkg));
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(names_in(dir / "studio" / "projects"), std::vector<std::string>{"game_0"});
 }
 
 // ---- The built program
@@ -363,6 +475,36 @@ TEST_F(LoaderTest, ProgramBoxesHeadlessAndThroughTheDialogProgram) {
   profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value);
   EXPECT_STREQ(value, "0");
   EXPECT_TRUE(names_in(dir / "tmp").empty());
+}
+
+// SIGTERM or SIGHUP to the launcher while the game runs: the game ends with it and nothing is left.
+TEST_F(LoaderTest, ProgramEndedFromOutsideEndsTheGameAndCleansUp) {
+  write_all(dir / "src" / "game.exe", "#!/bin/sh\npwd >> '" + game_log.string() + "'\nexec sleep 60\n");
+  make_cabinet({"game.exe", "setup.exe"});
+  std::string cmd = std::string("'") + MKPACKAGE_FILE + "' '" + (dir / "sunset.exe").string() + "' '" +
+                    LOADER_DAT_FILE + "' '" + (dir / "src" / "jp.cab").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    fs::remove(game_log);
+    pid_t launcher = fork();
+    if (launcher == 0) {
+      execl((dir / "sunset.exe").c_str(), "sunset.exe", "NI", (char *)nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 600 && !fs::exists(game_log); i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fs::exists(game_log)) << "the game did not start";
+    ASSERT_EQ(kill(launcher, sig), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 600 && (ended = waitpid(launcher, &status, WNOHANG)) == 0; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0) kill(launcher, SIGKILL);
+    ASSERT_EQ(ended, launcher) << "the launcher did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_TRUE(names_in(dir / "tmp").empty());
+  }
 }
 
 // mkpackage must not leave a partial game file when it fails, nor spoil one that was there before.

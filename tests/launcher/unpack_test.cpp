@@ -154,6 +154,51 @@ TEST_F(UnpackTest, NoMarkerNoEntries) {
   EXPECT_TRUE(fs::is_empty(game));
 }
 
+// Packages made to flood or mislead: names with control characters or the temporary name, too many
+// entries, nothing behind the marker, and cabinets that together expand past the package's bound. Each
+// is damaged, and nothing past the fault is written.
+TEST_F(UnpackTest, HostilePackagesAreRefused) {
+  auto entry = [](const std::string &name, const std::string &data) {
+    uint32_t n = name.size(), size = data.size();
+    return std::string("LMPF") + std::string((const char *)&n, 4) + name + std::string((const char *)&size, 4) + data;
+  };
+  char marker[PACKAGE_MARKER_LEN + 1];
+  package_marker(marker);
+  const std::string head = read_all(dir / "src" / "loader.dat") + marker;
+  const std::string cab = read_all(dir / "src" / "jp.cab");   // expands to 5012 bytes
+  std::string flood = head;
+  for (int i = 0; i <= PACKAGE_ENTRIES_MAX; i++) flood += entry("f" + std::to_string(i), "x");
+  struct Case {
+    const char *name;
+    std::string bytes;
+    uint64_t expand_limit;
+    size_t most_files;   // written into the folder at most
+  } cases[] = {
+      {"line end in a name", head + entry("evil\nname.txt", "x"), CAB_EXPANDED_MAX, 0},
+      {"escape sequence in a name", head + entry("\x1b[31mred.txt", "x"), CAB_EXPANDED_MAX, 0},
+      {"DEL in a name", head + entry("a\x7f.txt", "x"), CAB_EXPANDED_MAX, 0},
+      {"the temporary name", head + entry(".entry.part", "x"), CAB_EXPANDED_MAX, 0},
+      {"one entry too many", flood, CAB_EXPANDED_MAX, PACKAGE_ENTRIES_MAX},
+      {"only the marker", head, CAB_EXPANDED_MAX, 0},
+      {"two cabinets past the bound together", head + entry("jp.cab", cab) + entry("two.cab", cab), 8000, 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir / "ksorv0";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    write_all(dir / "bad.exe", c.bytes);
+    std::FILE *f = std::fopen((dir / "bad.exe").c_str(), "rb");
+    EXPECT_EQ(launcher_unpack_checked(f, out.c_str(), LAUNCHER_EXTRACT_PASS, c.expand_limit),
+              LAUNCHER_UNPACK_DAMAGED);
+    std::fclose(f);
+    const auto got = contents(out);
+    EXPECT_LE(got.size(), c.most_files);
+    for (const auto &file : got)
+      for (char ch : file.first) EXPECT_TRUE((unsigned char)ch >= 0x20 && ch != 0x7F) << file.first;
+  }
+}
+
 // The game cabinet the build makes, carried in a package, unpacks into the game's three files.
 TEST_F(UnpackTest, GameCabinetOfTheBuild) {
 #ifndef SUITE_JP_CAB_BUILT

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // alarm
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/kernel/support.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -132,6 +136,52 @@ TEST_F(GameSetupTest, ReleaseFreesTheTextAndRereadingIsClean) {
   write("gsetup.ini", "[MAIN]\ntype=0\n");
   ASSERT_EQ(gsetup_read(), 1);
   EXPECT_STREQ(gsetup_get()->image, "");
+}
+
+// Hostile game folders: setups and texts above the project-file limit, FIFOs and devices where files
+// belong, and values outside their range. A FIFO read would hang: the alarm ends such a run as a failure.
+TEST_F(GameSetupTest, HostileFilesAndValuesAreBounded) {
+  const std::string big(FILES_DATA_MAX_BYTES + 1, '\n');
+  struct Case {
+    const char *name;
+    std::string setup;
+    const char *text_kind;   // "fifo", "device", "sparse" or "" for final.txt
+    int read;                // gsetup_read's result
+    int diff, curve;
+  } cases[] = {
+      {"setup above the limit", "[MAIN]\ntype=0\n" + big, "", 0, 0, 0},
+      {"curve 99", "[MAIN]\ntype=0\njp_curve=99\njp_diff=2\n", "", 1, 2, 5},
+      {"curve -1, diff -3", "[MAIN]\ntype=0\njp_curve=-1\njp_diff=-3\n", "", 1, 0, 5},
+      {"curve 0 and 7 stay", "[MAIN]\ntype=0\njp_curve=7\n", "", 1, 0, 7},
+      {"final.txt a FIFO", "", "fifo", 1, 0, 5},
+      {"final.txt a link to /dev/zero", "", "device", 1, 0, 5},
+      {"final.txt sparse, past the limit", "", "sparse", 1, 0, 5},
+  };
+  const std::string media = "[MAIN]\ntype=0\nfinaltext=final.txt\nimage=final.txt\nbckgmusic=final.txt\n";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "final.txt");
+    write("gsetup.ini", c.setup.empty() ? media : c.setup);
+    const std::string kind = c.text_kind;
+    if (kind == "fifo") ASSERT_EQ(mkfifo(in_dir("final.txt").c_str(), 0600), 0);
+    if (kind == "device") fs::create_symlink("/dev/zero", dir / "final.txt");
+    if (kind == "sparse") {
+      write("final.txt", "");
+      fs::resize_file(dir / "final.txt", (uintmax_t)FILES_DATA_MAX_BYTES + 4096);
+    }
+    alarm(20);
+    ASSERT_EQ(gsetup_read(), c.read);
+    alarm(0);
+    if (!c.read) continue;
+    const GameSetup *s = gsetup_get();
+    EXPECT_EQ(s->jp_diff, c.diff);
+    EXPECT_EQ(s->jp_curve, c.curve);
+    EXPECT_STREQ(s->finaltext, "");
+    if (kind == "fifo" || kind == "device") {
+      EXPECT_STREQ(s->image, "");       // the picture and the music are never opened
+      EXPECT_STREQ(s->bckgmusic, "");
+    }
+  }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(Email, TextsXdgEmailWouldMisreadAreRefused) {
 TEST_F(Email, SendHandsOverRecipientsAndAttachments) {
   const QString beach = root() + "/beach.png";
   write_text(beach, "png");
-  enum Action { NONE, RENAME_HOLIDAY, DELETE_GAME_ADD_BEACH, ADD_BEACH };
+  enum Action { NONE, RENAME_HOLIDAY, DELETE_GAME_ADD_BEACH, ADD_BEACH, ADD_BEACH_RENAME_SEA };
   const struct {
     const char *to, *cc;
     Action action;
@@ -213,6 +213,8 @@ TEST_F(Email, SendHandsOverRecipientsAndAttachments) {
        {"Holiday.exe"}},
       {"ann@example.com", "", DELETE_GAME_ADD_BEACH, {"ann@example.com"}, {}, {"beach.png"}},
       {"ann@example.com", "", ADD_BEACH, {"ann@example.com"}, {}, {"Beach Day.exe", "beach.png"}},
+      // A renamed file of the user's goes under its new name: the mail program names it after the file.
+      {"ann@example.com;", "", ADD_BEACH_RENAME_SEA, {"ann@example.com"}, {}, {"Beach Day.exe", "Sea.png"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.to);
@@ -227,10 +229,11 @@ TEST_F(Email, SendHandsOverRecipientsAndAttachments) {
       QTest::keyClick(dialog.attachments(), Qt::Key_Delete);
       ASSERT_EQ(dialog.attachments()->count(), 0);
     }
-    if (c.action == DELETE_GAME_ADD_BEACH || c.action == ADD_BEACH) {
+    if (c.action == DELETE_GAME_ADD_BEACH || c.action == ADD_BEACH || c.action == ADD_BEACH_RENAME_SEA) {
       ASSERT_TRUE(dialog.addAttachment(beach));
       EXPECT_EQ(dialog.attachments()->item(dialog.attachments()->count() - 1)->text(), "beach");
     }
+    if (c.action == ADD_BEACH_RENAME_SEA) dialog.renameAttachment(1, "Sea");
     ASSERT_TRUE(dialog.send());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 
@@ -245,6 +248,11 @@ TEST_F(Email, SendHandsOverRecipientsAndAttachments) {
       names.append(QFileInfo(path).fileName());
       if (names.last() == "beach.png") {
         EXPECT_EQ(path, beach);
+      } else if (names.last() == "Sea.png") {
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("png"));
+        EXPECT_TRUE(email_package_folders().contains(QFileInfo(path).path()));
       } else {
         EXPECT_TRUE(email_package_folders().contains(QFileInfo(path).path()));
       }

@@ -312,23 +312,23 @@ TEST_F(Project, ACopySavesWhatTheProjectWasWhenTaken) {
   EXPECT_FALSE(fs::exists(projects() / "__temp__"));
 }
 
-TEST_F(Project, FolderNumbersReuseFoldersWithoutDescriptor) {
+TEST_F(Project, FolderNumbersNeverTakeAFolderThatExists) {
   fs::create_directories(projects() / "game_0");
   write_file(projects() / "game_0" / "junk.txt", "old");
   char folder[PROJECT_NAME_MAX];
   project_allocate_folder(folder, sizeof folder);
-  EXPECT_STREQ(folder, "game_0");
+  EXPECT_STREQ(folder, "game_1");
   project_new(KIND_JIGSAW);
   ASSERT_EQ(project_set_picture(picture("a.jpg", 20, 20, 0xFF0000).c_str()), 1);
   ASSERT_EQ(project_save_into(folder), 1);
-  EXPECT_FALSE(fs::exists(projects() / "game_0" / "junk.txt"));
-  project_allocate_folder(folder, sizeof folder);
-  EXPECT_STREQ(folder, "game_1");
-  // A folder whose descriptor is spelt in capitals is taken as well.
-  fs::create_directories(projects() / "game_1");
-  write_file(projects() / "game_1" / "BLDS.INI", "x");
+  EXPECT_EQ(read_file(projects() / "game_0" / "junk.txt"), "old");
   project_allocate_folder(folder, sizeof folder);
   EXPECT_STREQ(folder, "game_2");
+  // A folder whose descriptor is spelt in capitals is taken as well.
+  fs::create_directories(projects() / "game_2");
+  write_file(projects() / "game_2" / "BLDS.INI", "x");
+  project_allocate_folder(folder, sizeof folder);
+  EXPECT_STREQ(folder, "game_3");
 }
 
 TEST_F(Project, ListThumbnailComesFromTheRepresentativePicture) {
@@ -536,6 +536,61 @@ TEST_F(Project, SaveAsksForTheNameAndWhetherToReplace) {
   EXPECT_EQ(fresh.asked_replace, 1);
   EXPECT_STREQ(project.folder, "game_1");
   EXPECT_EQ(project_read_kind("game_1"), KIND_TILE_SHUFFLE);
+}
+
+// Work is never lost: a received project (no descriptor) is not overwritten by a new title's save, a
+// failed save keeps the project's previous folder and title and says why, and "changed" means changed
+// since the last open or save.
+TEST_F(Project, SavesNeverLoseWorkAndKnowWhatChanged) {
+  auto save = [](const char *title) {
+    Script s = {title, 0, 0, {}};
+    project_prompts p = {ask_name, ask_replace, &s};
+    return project_save(&p);
+  };
+  // As the launcher installs a project: create.ini and the title, no blds.ini.
+  fs::create_directories(projects() / "game_0");
+  write_file(projects() / "game_0" / "create.ini", "[MAIN]\r\ntype=0\r\nimage=image.jpg\r\n");
+  write_file(projects() / "game_0" / "@title.txt", "From Anna");
+  const auto received = snapshot(projects() / "game_0");
+
+  project_new(KIND_JIGSAW);
+  EXPECT_EQ(project_changed(), 0);
+  ASSERT_EQ(project_set_picture(picture("a.jpg", 20, 20, 0xFF0000).c_str()), 1);
+  EXPECT_EQ(project_changed(), 1);
+  ASSERT_EQ(save("Mine"), 1);
+  EXPECT_STREQ(project.folder, "game_1");
+  EXPECT_EQ(snapshot(projects() / "game_0"), received);
+  EXPECT_EQ(project_changed(), 0);
+
+  struct Case {
+    const char *name;
+    void (*change)(const std::string &picture);
+  } changes[] = {
+      {"typed completion text", [](const std::string &) { project_set_completion_text("Bravo"); }},
+      {"another picture, same name", [](const std::string &p) { ASSERT_EQ(project_set_picture(p.c_str()), 1); }},
+      {"difficulty", [](const std::string &) { project.jigsaw_difficulty = 2; }},
+  };
+  const std::string other = picture("b.jpg", 30, 20, 0x00FF00);
+  for (const Case &c : changes) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(project_load("game_1"), 1);
+    EXPECT_EQ(project_changed(), 0);
+    c.change(other);
+    EXPECT_EQ(project_changed(), 1);
+    // A failed save under a new title: the project stays what it was, and the reason is there.
+    store_set_fail_after(1);
+    EXPECT_EQ(save("Elsewhere"), 1);
+    store_set_fail_after(0);
+    EXPECT_EQ(project_last_save_ok(), 0);
+    EXPECT_STRNE(project_last_save_error(), "");
+    EXPECT_STREQ(project.folder, "game_1");
+    EXPECT_STREQ(project.title, "Mine");
+    EXPECT_EQ(project_changed(), 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"game_0", "game_1"}));
+  }
+  ASSERT_EQ(save("Mine"), 1);
+  EXPECT_EQ(project_last_save_ok(), 1);
+  EXPECT_EQ(project_changed(), 0);
 }
 
 TEST_F(Project, MusicCopiesStopThePreviewFirst) {

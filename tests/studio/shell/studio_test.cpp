@@ -6,10 +6,14 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/studio/studio_fixture.h"
 
+#include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
@@ -92,6 +96,12 @@ TEST_F(Studio, HomeAsksFromEditPagesOnly) {
   EXPECT_TRUE(boxes_seen.isEmpty()) << "the project list never asks";
 
   click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  band->goHome(true);   // nothing to lose yet
+  EXPECT_EQ(band->currentPage(), PAGE_SELECT);
+  EXPECT_TRUE(boxes_seen.isEmpty());
+
+  click(PAGE_SELECT, CMD_KIND_JIGSAW);
+  project_set_completion_text("Well done");
   box_answer = ID_CANCEL;   // No
   band->goHome(true);
   EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
@@ -101,6 +111,55 @@ TEST_F(Studio, HomeAsksFromEditPagesOnly) {
   click(PAGE_PICTURE, CMD_BACK);   // Back on the picture page is go home with asking
   EXPECT_EQ(band->currentPage(), PAGE_SELECT);
   EXPECT_EQ(boxes_seen.size(), 2);
+}
+
+// Unsaved work is never lost by the close button or Home, and nothing is asked when there is none.
+static std::vector<std::string> questions;
+static int close_answer;
+static int answer_question(const char *, const char *text, int, int buttons) {
+  questions.push_back(text);
+  EXPECT_EQ(buttons, MSGBOX_BTN_SAVE);
+  return close_answer;
+}
+
+TEST_F(Studio, CloseAndHomeAskOnlyWhenSomethingChanged) {
+  msgbox_set_hook(answer_question);
+  struct Case {
+    const char *name;
+    void (*change)(const QString &picture);
+    int answer;          // to "Save changes ...?"
+    bool asked, closed;
+  } cases[] = {
+      {"fresh project", [](const QString &) {}, MSGBOX_CANCEL, false, true},
+      {"typed completion text, Cancel", [](const QString &) { project_set_completion_text("Bravo"); }, MSGBOX_CANCEL,
+       true, false},
+      {"inserted picture, Cancel",
+       [](const QString &path) { ASSERT_EQ(project_set_picture(path.toLocal8Bit().constData()), 1); }, MSGBOX_CANCEL,
+       true, false},
+      {"typed completion text, Don't Save", [](const QString &) { project_set_completion_text("Bravo"); },
+       MSGBOX_NO, true, true},
+      {"text typed and taken back", [](const QString &) {
+         project_set_completion_text("Bravo");
+         project_set_completion_text("");
+       }, MSGBOX_CANCEL, false, true},
+  };
+  const QString picture = picture_file();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    questions.clear();
+    boxes_seen.clear();
+    close_answer = c.answer;
+    project_reset_title_counters();
+    click(PAGE_SELECT, CMD_KIND_JIGSAW);
+    c.change(picture);
+    window->show();
+    EXPECT_EQ(window->close(), c.closed);
+    ASSERT_EQ(questions.size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_EQ(questions[0], "Save changes to \"Jigsaw Puzzle\" before closing?");
+    band->goHome(true);   // Home asks by the same rule
+    EXPECT_EQ(boxes_seen.size(), c.asked ? 1 : 0);
+  }
+  msgbox_set_hook(nullptr);
 }
 
 TEST_F(Studio, BadgesAndHeaderButtonsFollowThePage) {

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,29 @@ TEST(StudioMessageBox, TwoButtonRowAndTheDoNotShowBox) {
   flag = false;
   EXPECT_EQ(run_box(MB_YESNO | MB_ICONQUESTION, Qt::Key_Escape, &seen, &flag, true), ID_CANCEL);
   EXPECT_FALSE(flag) << "button 2 leaves the flag alone";
+}
+
+// A box never grows past the screen: long lines wrap, and a list too tall for it scrolls.
+TEST(StudioMessageBox, StaysOnTheScreen) {
+  app();
+  QStringList names;
+  for (int i = 0; i < 50; i++) names << QString("holiday_picture_number_%1_from_the_beach.jpg").arg(i);
+  const struct {
+    const char *name;
+    QString text;
+  } cases[] = {
+      {"50 names on one line", "Some files of the project Sea could not be read and were left out:\n" + names.join(", ")},
+      {"50 names on 50 lines", names.join("\n")},
+      {"one short line", "Are you sure?"},
+  };
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StudioMessageBox box(nullptr, c.text, QString(), MB_OK, nullptr);
+    EXPECT_LE(box.width(), area.width());
+    EXPECT_LE(box.height(), area.height());
+    EXPECT_GE(box.width(), 100);
+  }
 }
 
 static int open_dialog_calls;
