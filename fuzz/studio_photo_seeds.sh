@@ -18,7 +18,14 @@ if command -v heif-enc >/dev/null; then
   heif-enc -q 50 "$work/plain.png" -o "$corpus/fuzz_studio_photo_heif/plain.heic" >/dev/null
   [ -f "$work/alpha.png" ] && heif-enc -q 50 "$work/alpha.png" -o "$corpus/fuzz_studio_photo_heif/alpha.heic" >/dev/null
 fi
-for o in top-left top-right bottom-right bottom-left left-top right-top right-bottom left-bottom; do
-  convert "$work/plain.png" -orient "$o" -quality 50 "$corpus/fuzz_studio_photo_exif/$o.jpg" 2>/dev/null
+# JPEG files with an EXIF block holding one IFD entry, Orientation (0x0112) = o, in both byte orders.
+convert "$work/plain.png" -quality 50 "$work/plain.jpg" 2>/dev/null || exit 0
+for o in 1 2 3 4 5 6 7 8; do
+  { printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08\x00\x01'
+    printf "\\x01\\x12\\x00\\x03\\x00\\x00\\x00\\x01\\x00\\x0$o\\x00\\x00\\x00\\x00\\x00\\x00"
+    tail -c +3 "$work/plain.jpg"; } > "$corpus/fuzz_studio_photo_exif/motorola$o.jpg"
+  { printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00II\x2a\x00\x08\x00\x00\x00\x01\x00'
+    printf "\\x12\\x01\\x03\\x00\\x01\\x00\\x00\\x00\\x0$o\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+    tail -c +3 "$work/plain.jpg"; } > "$corpus/fuzz_studio_photo_exif/intel$o.jpg"
 done
 exit 0
