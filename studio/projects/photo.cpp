@@ -88,17 +88,17 @@ static inline uint8_t over_white(int colour, int alpha) {
   return (uint8_t)((colour * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
-// Rows of 4-byte pixels (order given by the offsets of blue, green, red and alpha) into a new picture.
-static img_view *from_four_channels(const uint8_t *rows, long stride, int w, int h, int b, int g, int r, int a) {
+// Rows of blue, green, red, alpha bytes (WebP's order) into a new picture.
+static img_view *from_bgra(const uint8_t *rows, long stride, int w, int h) {
   img_view *picture = pic_new(w, h, IMG_24BIT);
   if (!picture) return nullptr;
   for (int y = 0; y < h; y++) {
     const uint8_t *from = rows + (long)y * stride;
     uint8_t *to = picture->pixels + (long)y * picture->stride;
     for (int x = 0; x < w; x++, from += 4, to += 3) {
-      to[0] = over_white(from[b], from[a]);
-      to[1] = over_white(from[g], from[a]);
-      to[2] = over_white(from[r], from[a]);
+      to[0] = over_white(from[0], from[3]);
+      to[1] = over_white(from[1], from[3]);
+      to[2] = over_white(from[2], from[3]);
     }
   }
   return picture;
@@ -124,7 +124,7 @@ img_view *photo_decode_webp(const void *bytes, long size) {
   auto *bgra = static_cast<uint8_t *>(std::malloc(stride * (size_t)h));
   img_view *picture = nullptr;
   if (bgra && WebPDecodeBGRAInto(data, (size_t)size, bgra, stride * (size_t)h, (int)stride))
-    picture = from_four_channels(bgra, (long)stride, w, h, 0, 1, 2, 3);
+    picture = from_bgra(bgra, (long)stride, w, h);
   std::free(bgra);
   return picture;
 }
@@ -145,24 +145,34 @@ static int heif_read(const void *bytes, long size, img_view **out, int *out_w, i
     ok = photo_size_allowed(w, h, size);
     if (ok && out_w) *out_w = w, *out_h = h;
     if (ok && out) {
+      // Phones also write 10-bit pictures: those are asked for as 16-bit channels and scaled down.
       const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
-      ok = heif_decode_image(handle, &image, heif_colorspace_RGB,
-                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
-               .code == heif_error_Ok;
+      const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
+      const heif_chroma chroma = deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+                                      : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+      ok = heif_decode_image(handle, &image, heif_colorspace_RGB, chroma, nullptr).code == heif_error_Ok;
       int stride = 0;
       const uint8_t *rows = ok ? heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride) : nullptr;
       const int iw = ok ? heif_image_get_width(image, heif_channel_interleaved) : 0;
       const int ih = ok ? heif_image_get_height(image, heif_channel_interleaved) : 0;
-      *out = nullptr;
-      if (rows && photo_size_allowed(iw, ih, size)) {
-        if (alpha) {
-          *out = from_four_channels(rows, stride, iw, ih, 2, 1, 0, 3);
-        } else if ((*out = pic_new(iw, ih, IMG_24BIT)) != nullptr) {
-          for (int y = 0; y < ih; y++) {
-            const uint8_t *from = rows + (long)y * stride;
-            uint8_t *to = (*out)->pixels + (long)y * (*out)->stride;
-            for (int x = 0; x < iw; x++, from += 3, to += 3) to[0] = from[2], to[1] = from[1], to[2] = from[0];
+      const int range = ok ? heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) : 0;
+      const int channels = alpha ? 4 : 3, bytes_per_value = deep ? 2 : 1, shift = range > 8 ? range - 8 : 0;
+      *out = rows && photo_size_allowed(iw, ih, size) && range >= 8 && range <= 16 &&
+                     (long)stride >= (long)iw * channels * bytes_per_value
+                 ? pic_new(iw, ih, IMG_24BIT)
+                 : nullptr;
+      for (int y = 0; *out && y < ih; y++) {
+        const uint8_t *from = rows + (long)y * stride;
+        uint8_t *to = (*out)->pixels + (long)y * (*out)->stride;
+        for (int x = 0; x < iw; x++, to += 3) {
+          int v[4] = {0, 0, 0, 255};
+          for (int c = 0; c < channels; c++, from += bytes_per_value) {
+            const int value = deep ? (from[0] | from[1] << 8) >> shift : from[0];
+            v[c] = value > 255 ? 255 : value;
           }
+          to[0] = over_white(v[2], v[3]);
+          to[1] = over_white(v[1], v[3]);
+          to[2] = over_white(v[0], v[3]);
         }
       }
       ok = *out != nullptr;

@@ -114,9 +114,10 @@ inline bool photo_write_alpha_png(const std::string &path, int w, int h) {
   return image.save(QString::fromStdString(path), "PNG");
 }
 
-// A plain PNG of the quadrants (the encoders' input), written by Qt.
-inline bool photo_write_png(const img_view *p, const std::string &path) {
-  QImage image(p->w, p->h, QImage::Format_RGB32);
+// A plain PNG of the quadrants (the encoders' input), written by Qt; deep: 16 bits per channel (heif-enc
+// then writes a 10-bit HEIC, as phones do).
+inline bool photo_write_png(const img_view *p, const std::string &path, bool deep = false) {
+  QImage image(p->w, p->h, deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
   for (int y = 0; y < p->h; y++)
     for (int x = 0; x < p->w; x++) {
       const uint8_t *px = p->pixels + (long)y * p->stride + x * 3;

@@ -32,6 +32,7 @@ uint32_t colour_at(const img_view *p, int x, int y) {
 TEST_F(Photo, EveryFormatIsTakenUprightAndStoredAsJpeg) {
   img_view *quadrants = photo_quadrants(128, 64, QUADRANTS);
   ASSERT_TRUE(photo_write_png(quadrants, in("plain.png")));
+  ASSERT_TRUE(photo_write_png(quadrants, in("deep.png"), true));
   pic_free(quadrants);
   ASSERT_TRUE(photo_write_alpha_png(in("alpha.png"), 128, 64));
   // name, how it is made (empty: made above), program needed, whether its right half is transparent.
@@ -46,6 +47,8 @@ TEST_F(Photo, EveryFormatIsTakenUprightAndStoredAsJpeg) {
       {"alpha.webp", "cwebp -lossless IN/alpha.png -o OUT", "cwebp", true},
       {"photo.heic", "heif-enc -q 90 IN/plain.png -o OUT", "heif-enc", false},
       {"alpha.heic", "heif-enc -q 90 IN/alpha.png -o OUT", "heif-enc", true},
+      {"deep.heic", "heif-enc -q 90 IN/deep.png -o OUT", "heif-enc", false},   // 10 bits per channel
+      {"deep.png", "", nullptr, false},
   };
   int made = 0;
   for (const auto &row : rows) {
@@ -122,7 +125,9 @@ TEST_F(Photo, BrokenAndLyingFilesAreRefused) {
     ASSERT_TRUE(photo_write_file(in(name), bytes));
     const auto start = std::chrono::steady_clock::now();
     img_view *p = pic_load_file(in(name).c_str());
-    if (name != "scrambled.heic") EXPECT_EQ(p, nullptr);   // a decoder may conceal damage in the picture data
+    if (name != "scrambled.heic") {   // a decoder may conceal damage in the picture data
+      EXPECT_EQ(p, nullptr);
+    }
     pic_free(p);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     if (name == "scrambled.heic") continue;
