@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -18,6 +19,7 @@
 #include "shared/project_keys.h"
 #include "studio/distribution/cards.h"
 #include "studio/projects/codec.h"
+#include "studio/projects/photo.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
 #include "studio/projects/storage.h"
@@ -347,7 +349,15 @@ static int write_image_entry(std::FILE *package, const char *source_path, const 
   *error = 0;
   std::string bytes;
   int w = 0, h = 0;
-  img_view *loaded = read_whole(source_path, bytes) ? load_jpeg_scaled(bytes, box_w, box_h, &w, &h) : nullptr;
+  // The games show pixels as they are: a turned JPEG is decoded for the box turned its way, then turned
+  // upright (the codec's way below turns it by itself).
+  const bool whole = read_whole(source_path, bytes);
+  const int orientation = whole ? photo_orientation(bytes.data(), (long)bytes.size()) : 1;
+  const bool sideways = photo_turns_sideways(orientation);
+  img_view *loaded = whole ? load_jpeg_scaled(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, &w, &h)
+                           : nullptr;
+  if (loaded && sideways) std::swap(w, h);
+  if (loaded) loaded = photo_upright(loaded, orientation);
   if (!loaded) {
     loaded = pic_load_file(source_path);
     if (!loaded) return IMAGE_UNREADABLE;

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/files.h"
 #include "shared/project_keys.h"
 #include "studio/projects/codec.h"
+#include "studio/projects/photo.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
 #include "studio/projects/storage.h"
@@ -80,8 +82,14 @@ img_view *cards_load_fitted(const char *path, int box_w, int box_h) {
   img_view *scaled = nullptr;
   int w = 0, h = 0;
   if (store_read_all(path ? path : "", bytes, FAST_JPEG_LIMIT + 1) && (long)bytes.size() <= FAST_JPEG_LIMIT &&
-      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
-    scaled = decode_jpeg_covering(bytes, box_w, box_h, &w, &h);
+      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
+    // A sideways phone photo is fitted into the box turned the other way, then turned upright.
+    const int orientation = photo_orientation(bytes.data(), (long)bytes.size());
+    const bool sideways = photo_turns_sideways(orientation);
+    scaled = decode_jpeg_covering(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, &w, &h);
+    if (scaled && sideways) std::swap(w, h);
+    scaled = photo_upright(scaled, orientation);
+  }
   if (!scaled) return pic_load_fitted(path, box_w, box_h, 1);
   if (scaled->w == w && scaled->h == h) return scaled;
   img_view *fitted = pic_new(w, h, IMG_24BIT);

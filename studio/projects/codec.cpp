@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/codeclib.h"
+#include "studio/projects/photo.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/storage.h"
 
@@ -33,7 +35,7 @@ void pic_codec_set_library_name(const char *name) {
 }
 
 // A decoded record (top row first, any of the codec's formats) copied into a new 24-bit toolkit picture.
-// Grey becomes grey colour; a premultiplied colour plane is taken as it is (flattened onto black).
+// Grey becomes grey colour; premultiplied colour with an alpha plane is composed over white.
 static img_view *adopt(img_view *decoded) {
   if (!decoded) return nullptr;
   img_view *p = nullptr;
@@ -45,6 +47,10 @@ static img_view *adopt(img_view *decoded) {
       uint8_t *to = p->pixels + (long)y * p->stride;
       if (b == 3) {
         std::memcpy(to, from, (size_t)p->w * 3);
+        if (img_alpha_bpp(decoded->format) && decoded->alpha) {
+          const uint8_t *alpha = decoded->alpha + (long)y * decoded->astride;
+          for (int x = 0; x < p->w * 3; x++) to[x] = (uint8_t)(to[x] + 255 - alpha[x / 3]);   // colour <= alpha
+        }
       } else {
         for (int x = 0; x < p->w; x++, to += 3) to[0] = to[1] = to[2] = from[x];
       }
@@ -54,9 +60,32 @@ static img_view *adopt(img_view *decoded) {
   return p;
 }
 
+// The first bytes of a file: enough to tell its kind and, for a JPEG, to hold its EXIF block.
+static std::string file_head(const char *path) {
+  std::string head;
+  if (!store_read_all(path, head, PHOTO_EXIF_BYTES)) head.clear();
+  return head;
+}
+
+// A JPEG whose orientation is above 1 needs its decoded pixels turned upright.
+static int orientation_of(const std::string &bytes) { return photo_orientation(bytes.data(), (long)bytes.size()); }
+
 img_view *pic_load_file(const char *path) {
   if (!pic_codec.library || !path || !*path) return nullptr;
-  return adopt(pic_codec.load_image(path));
+  std::string bytes = file_head(path);
+  const int kind = photo_kind_of(bytes.data(), (long)bytes.size());
+  if (kind == PHOTO_WEBP || kind == PHOTO_HEIF) {
+    if (!store_read_all(path, bytes, PHOTO_MAX_FILE_BYTES) || (long)bytes.size() >= PHOTO_MAX_FILE_BYTES) return nullptr;
+    if (kind == PHOTO_WEBP) return photo_decode_webp(bytes.data(), (long)bytes.size());
+    return photo_decode_heif(bytes.data(), (long)bytes.size());
+  }
+  img_view *picture = adopt(pic_codec.load_image(path));
+  return kind == PHOTO_JPEG ? photo_upright(picture, orientation_of(bytes)) : picture;
+}
+
+int pic_jpeg_orientation(const char *path) {
+  const std::string head = path ? file_head(path) : std::string();
+  return photo_kind_of(head.data(), (long)head.size()) == PHOTO_JPEG ? orientation_of(head) : 0;
 }
 
 // The picture resampled to w x h (at least 1 x 1); the picture itself when it has that size. Frees it.
@@ -137,8 +166,14 @@ img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge) 
   img_view *scaled = nullptr;
   int w = 0, h = 0;
   if (store_read_all(path, bytes, REDUCED_JPEG_MAX_BYTES) && (long)bytes.size() < REDUCED_JPEG_MAX_BYTES &&
-      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
-    scaled = decode_reduced(bytes, box_w, box_h, enlarge, &w, &h);
+      bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
+    // A sideways photo is fitted into the box turned the other way, then turned upright.
+    const int orientation = orientation_of(bytes);
+    const bool sideways = photo_turns_sideways(orientation);
+    scaled = decode_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, enlarge, &w, &h);
+    if (scaled && sideways) std::swap(w, h);
+    scaled = photo_upright(scaled, orientation);
+  }
   if (!scaled) return pic_load_fitted(path, box_w, box_h, enlarge);
   return fitted_from(scaled, w, h);
 }

@@ -14,12 +14,15 @@ const char *pic_codec_error(void);  // why the last open failed ("" when none)
 // Tests: another library file (a full path or a bare name); null restores "Pixolan.dll".
 void pic_codec_set_library_name(const char *name);
 
-// Decodes a JPEG, BMP or PNG file into a new toolkit picture, always 24-bit without alpha (grey
-// becomes 24-bit, a transparent PNG is flattened onto black as stored). Null on any failure.
+// Decodes a JPEG, BMP, PNG, WebP or HEIC/HEIF file (told by content) into a new toolkit picture, always
+// 24-bit without alpha: grey becomes 24-bit, transparency is composed over white, and a JPEG is turned
+// upright as its EXIF orientation says. Null on any failure.
 img_view *pic_load_file(const char *path);
+// The EXIF orientation (1 to 8) of a JPEG file, 1 when it has none; 0 when the file is no JPEG or unreadable.
+int pic_jpeg_orientation(const char *path);
 // The same picture fitted into the box (fit_inside with the enlarge flag) and resampled to that size.
 img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge);
-// The same size and look as pic_load_fitted, quicker for thumbnails of large JPEG files: the JPEG is
+// The same size and look as pic_load_fitted (upright), quicker for thumbnails of large JPEG files: the JPEG is
 // decoded at the smallest of its reduced scales (1/2, 1/4, 1/8 ...) that still covers twice the fitted
 // size, and that is resampled. Other files, and JPEG files the reduced decoding refuses, go the pic_load_fitted way.
 img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge);

@@ -409,17 +409,22 @@ static int has_jpeg_extension(const char *path) {
   return 0;
 }
 
-int project_take_picture(const char *source_path, const char *name) {
+// As project_take_picture; when decoded is given and the file had to be decoded, the upright picture is
+// handed over there (the caller frees it) instead of being decoded a second time.
+static int take_picture(const char *source_path, const char *name, img_view **decoded) {
   if (!source_path || !*source_path || !files_exists(source_path) || work_dir.empty()) return 0;
   const std::string to = work_file(name);
-  if (has_jpeg_extension(source_path)) return store_copy(source_path, to);
+  if (has_jpeg_extension(source_path) && pic_jpeg_orientation(source_path) == 1) return store_copy(source_path, to);
   img_view *picture = pic_load_file(source_path);
   if (!picture) return 0;
   int ok = pic_save_jpg(picture, to.c_str(), 90);
-  pic_free(picture);
   if (!ok) files_delete(to.c_str());
+  if (ok && decoded) *decoded = picture;
+  else pic_free(picture);
   return ok;
 }
+
+int project_take_picture(const char *source_path, const char *name) { return take_picture(source_path, name, nullptr); }
 
 // The new picture is taken in and decoded beside the old one, which is replaced only when both worked:
 // a picture that cannot be read leaves the project's picture as it was. An empty path removes it.
@@ -432,11 +437,12 @@ int project_set_picture(const char *source_path) {
     return 0;
   }
   static const char incoming[] = ".image.incoming.jpg";
-  if (!project_take_picture(source_path, incoming)) {
+  img_view *bitmap = nullptr;
+  if (!take_picture(source_path, incoming, &bitmap)) {
     files_delete(work_file(incoming).c_str());
     return 0;
   }
-  img_view *bitmap = pic_load_file(source_path);
+  if (!bitmap) bitmap = pic_load_file(source_path);
   if (!bitmap || std::rename(work_file(incoming).c_str(), work_file(PROJECT_PICTURE_FILE).c_str()) != 0) {
     pic_free(bitmap);
     files_delete(work_file(incoming).c_str());

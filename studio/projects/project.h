@@ -159,8 +159,10 @@ void project_set_music_stop_hook(void (*stop)(void));
 void project_set_busy_hook(void (*busy)(int on));
 
 // ---- Helpers for the pages ------------------------------------------------------------------------------
-// Takes a picture file into the work folder as name: JPEG files (.jpg .jpeg .jpe .jfif, any case) are
-// copied byte for byte, others decoded and saved as JPEG quality 90. 1 on success.
+// Takes a picture file into the work folder as name: JPEG files (.jpg .jpeg .jpe .jfif, any case, and
+// JPEG inside) whose EXIF orientation is 1 or absent are copied byte for byte; others (a turned JPEG,
+// BMP, PNG, WebP, HEIC/HEIF, also under a JPEG name) are decoded upright and saved as JPEG quality 90.
+// 1 on success.
 int project_take_picture(const char *source_path, const char *name);
 // A 128 x 128 card thumbnail: the picture fitted (enlarging) onto white, centred, in a black frame.
 img_view *project_card_thumbnail(const char *picture_path);

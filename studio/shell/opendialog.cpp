@@ -17,8 +17,9 @@ QStringList open_dialog_filters(int kind) {
   if (kind == MEDIA_MUSIC)
     return {"All music files (all types) (*.MID *.RMI *.MIDI *.WAV)", "MIDI (*.MID;*.RMI;*.MIDI) (*.MID *.RMI *.MIDI)",
             "WAV (*.WAV) (*.WAV)", "All files (*.*) (*)"};
-  return {"Image files (all types) (*.JPG *.JPEG *.JPE *.JFIF *.BMP)", "BMP (*.BMP) (*.BMP)",
-          "JPG (*.JPG;*.JPEG;*.JPE;*.JFIF) (*.JPG *.JPEG *.JPE *.JFIF)", "All files (*.*) (*)"};
+  return {"Image files (all types) (*.JPG *.JPEG *.JPE *.JFIF *.BMP *.PNG *.WEBP *.HEIC *.HEIF)", "BMP (*.BMP) (*.BMP)",
+          "JPG (*.JPG;*.JPEG;*.JPE;*.JFIF) (*.JPG *.JPEG *.JPE *.JFIF)", "PNG (*.PNG) (*.PNG)", "WebP (*.WEBP) (*.WEBP)",
+          "HEIC (*.HEIC;*.HEIF) (*.HEIC *.HEIF)", "All files (*.*) (*)"};
 }
 
 bool media_open_dialog(QWidget *owner, int kind, QString &path) {

@@ -5,10 +5,12 @@
 
 #include "studio/pairmatch/cardlist.h"
 #include "studio/pairmatch/cards.h"
+#include "studio/projects/project.h"
 #include "studio/shell/header.h"
 #include "studio/shell/msgbox.h"
 #include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
+#include "studio/shell/picturesize.h"
 #if __has_include("studio/completion/music.h")
 #include "studio/completion/music.h"
 #define PAGE_MEM_HAS_MUSIC 1
@@ -26,6 +28,7 @@ bool PageMem::addCard(const QString &path) {
   QApplication::restoreOverrideCursor();
   if (result >= 0) {
     list->append(result);
+    note_small_picture(studio, path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE);
     return true;
   }
   const std::string why = cards_refusal_text(result, name.constData());

@@ -10,6 +10,7 @@
 #include "studio/shell/mediachoice.h"
 #include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
+#include "studio/shell/picturesize.h"
 #include "studio/shell/skin.h"
 
 // The content area and the 256 x 256 square the card back is fitted into, centred in it.
@@ -27,6 +28,7 @@ bool PageMemTail::setCardBack(const QString &path) {
   if (!ok && !path.isEmpty())
     studio_message_box(window(), QString::fromStdString(cards_refusal_text(CARD_UNREADABLE, name.constData())),
                        QString(), MB_OK | MB_ICONEXCLAMATION);
+  if (ok && !path.isEmpty()) note_small_picture(window(), path, PROJECT_THUMB_SIZE, PROJECT_THUMB_SIZE);
   return ok != 0;
 }
 

@@ -11,6 +11,7 @@
 #include "studio/shell/msgbox.h"
 #include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
+#include "studio/shell/picturesize.h"
 
 PagePicture::PagePicture(HeaderBand *studio) : StudioPageWidget(studio, PAGE_PICTURE) {}
 
@@ -36,6 +37,7 @@ void PagePicture::setPicture(const QString &path) {
     return;
   }
   preview_invalidate(this);
+  note_small_picture(window(), path, PUZZLE_PICTURE_MIN_W, PUZZLE_PICTURE_MIN_H);
 }
 
 void PagePicture::onCommand(int id) {

@@ -125,7 +125,7 @@ int file_kind(const char *path) {
   size_t n = 0;
   for (const char *c = dot + 1; *c; c++) ext[n++] = (char)tolower((unsigned char)*c);
   ext[n] = 0;
-  for (const char *picture : {"jpg", "jpeg", "jpe", "jfif", "bmp"})
+  for (const char *picture : {"jpg", "jpeg", "jpe", "jfif", "bmp", "png", "webp", "heic", "heif"})
     if (!strcmp(ext, picture)) return 1;
   for (const char *music : {"mid", "rmi", "midi", "wav"})
     if (!strcmp(ext, music)) return 2;

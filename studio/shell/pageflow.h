@@ -78,7 +78,8 @@ HomeDecision flow_go_home(int page, bool ask);
 // The end page's new puzzle: true when the stored `endalert` value (null when absent) skips the question.
 bool flow_endalert_skips(const char *value);
 
-// File kind of a path by its extension: 1 picture (jpg jpeg jpe jfif bmp), 2 music (mid rmi midi wav), else 0.
+// File kind of a path by its extension: 1 picture (jpg jpeg jpe jfif bmp png webp heic heif), 2 music (mid
+// rmi midi wav), else 0.
 int file_kind(const char *path);
 
 // The studio needs a screen of at least 800 x 600.

@@ -123,7 +123,8 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && [ -f "$build
   if (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1); then
     deb=$(ls "$work"/package/*.deb | head -1)
     depends=$(dpkg-deb -f "$deb" Depends)
-    for need in libqt6widgets6 libsdl2-mixer-2.0-0 libturbojpeg0 libpng16-16 timgm6mb-soundfont xdg-utils; do
+    for need in libqt6widgets6 libsdl2-mixer-2.0-0 libturbojpeg0 libpng16-16 libexif12 libwebp7 libheif1 \
+                timgm6mb-soundfont xdg-utils; do
       echo ", $depends," | grep -q ", $need[ ,(]" || fail "deb: $need is not a dependency ($depends)"
     done
     dpkg-deb -x "$deb" "$work/root"

@@ -11,6 +11,7 @@
 #include "studio/projects/codec.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
+#include "tests/studio/photo_fixtures.h"
 
 class PairMatchCards : public testing::Test {
  protected:
@@ -225,4 +226,33 @@ TEST_F(PairMatchCards, SlotsSurviveSaveAndLoad) {
   EXPECT_TRUE(cards_thumbnail(1) && cards_thumbnail(2));
   EXPECT_EQ(project.cards[2].digest, digest);
   EXPECT_EQ(cards_add(path("b.jpg").c_str()), CARD_DUPLICATE);
+}
+
+// A phone photo taken as a card and as the card back shows upright, while the duplicate test still sees
+// the bytes the user chose: the same photo without its EXIF block is another card.
+TEST_F(PairMatchCards, TurnedPhotosAreUprightAndDigestsStayOnTheUsersBytes) {
+  const int stored[4] = {PHOTO_GREEN, PHOTO_YELLOW, PHOTO_RED, PHOTO_BLUE};   // orientation 6 of the quadrants
+  img_view *sideways = photo_quadrants(256, 512, stored);
+  const std::string turned = path("turned.jpg"), plain = path("plain.jpg");
+  ASSERT_TRUE(photo_write_oriented_jpeg(sideways, turned, 6, true));
+  ASSERT_TRUE(photo_write_oriented_jpeg(sideways, plain, 0, true));
+  pic_free(sideways);
+  const int slot = cards_add(turned.c_str());
+  ASSERT_GE(slot, 0);
+  char digest[33];
+  ASSERT_TRUE(cards_md5_text(turned.c_str(), digest));
+  EXPECT_STREQ(project.cards[slot].digest, digest);
+  EXPECT_EQ(cards_add(turned.c_str()), CARD_DUPLICATE);
+  EXPECT_GE(cards_add(plain.c_str()), 0);
+  // The 128 x 128 thumbnail holds the 128 x 64 upright picture between white bands.
+  const img_view *thumb = cards_thumbnail(slot);
+  ASSERT_NE(thumb, nullptr);
+  img_view inside = pic_view(thumb, 0, 32);
+  inside.h = 64;
+  EXPECT_EQ(photo_corners_of(&inside), photo_upright_corners());
+  ASSERT_EQ(cards_set_back(turned.c_str()), 1);
+  ASSERT_NE(project.card_back_thumbnail, nullptr);
+  EXPECT_EQ(project.card_back_thumbnail->w, 256);
+  EXPECT_EQ(project.card_back_thumbnail->h, 128);
+  EXPECT_EQ(photo_corners_of(project.card_back_thumbnail), photo_upright_corners());
 }

@@ -77,8 +77,9 @@ TEST(PageFlow, FileKindByExtension) {
     int kind;
   } cases[] = {
       {"/p/a.jpg", 1}, {"a.JPEG", 1}, {"a.Jpe", 1}, {"a.jfif", 1}, {"x/y.BMP", 1},
+      {"a.png", 1}, {"a.WebP", 1}, {"IMG_0001.HEIC", 1}, {"a.heif", 1},
       {"a.mid", 2}, {"a.RMI", 2}, {"a.midi", 2}, {"a.wav", 2},
-      {"a.png", 0}, {"a.mp3", 0}, {"noext", 0}, {"dir.jpg/file", 0}, {"a.", 0}, {"a.jpgx", 0},
+      {"a.gif", 0}, {"a.mp3", 0}, {"noext", 0}, {"dir.jpg/file", 0}, {"a.", 0}, {"a.jpgx", 0},
       {"a.verylongextension", 0}, {"", 0}, {nullptr, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(file_kind(c.path), c.kind) << (c.path ? c.path : "(null)");
