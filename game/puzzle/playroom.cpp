@@ -188,6 +188,17 @@ static void write_place(const char *key, int window) {
 }
 
 void playroom_help_address(char *out, int size) {
+  // Where the studio is installed, its own help pages beside it (the registry file names its program).
+  char registry[IO_MAX_PATH], page[IO_MAX_PATH];
+  if (profile_registry_file(registry, sizeof registry) &&
+      profile_get_string(registry, PLAYROOM_STUDIO_KEY, "execute", "", page, sizeof page) > 0) {
+    char *slash = std::strrchr(page, '/');
+    if (slash && std::snprintf(slash + 1, (size_t)(page + sizeof page - slash - 1), "%s", PLAYROOM_LOCAL_HELP) > 0 &&
+        io_file_exists(page)) {
+      std::snprintf(out, (size_t)size, "%s", page);
+      return;
+    }
+  }
   char host[HOST_MAX];
   int ok = settings_read_text(config_file, "MAIN", "HelpHost", host, sizeof host);
   // Only a plain host name (with an optional port) goes into the address: nothing from the file can add a

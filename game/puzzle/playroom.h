@@ -26,6 +26,9 @@ enum {
 // The help page lives on the maker's web server; the host is a setting ("sfiles/config.ini" MAIN HelpHost).
 #define PLAYROOM_HELP_HOST WEB_BRAND_HOST
 #define PLAYROOM_HELP_PAGE WEB_HELP_PATH
+// With the studio installed, its local help page instead (beside the program its registry value names).
+#define PLAYROOM_STUDIO_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio"
+#define PLAYROOM_LOCAL_HELP "help/kinds.html"
 // Shown over the room when the setup's picture cannot be loaded at start (missing, cut short, not a picture).
 #define PLAYROOM_NO_PICTURE_TEXT "The picture could not be loaded."
 
@@ -55,7 +58,8 @@ void playroom_release(void);            // at the very end: the corner images an
 
 // A new buffer (counted memory, the caller frees it) holding the completion message.
 char *playroom_completion_message(int show_time, int seconds, const char *text, int placeholder);
-// The help page's address from the setting (a host name; anything else gives the default host).
+// The help page's address: the studio's local help page where the studio is installed, else from the
+// setting (a host name; anything else gives the default host).
 void playroom_help_address(char *out, int size);
 
 // ---- What the room holds (the rest of the game and tests) --------------------------------------------------
