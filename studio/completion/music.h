@@ -11,9 +11,9 @@
 class QWidget;
 
 #define MUSIC_NO_SOUND_TEXT "This computer has no sound output: the music is kept and will play where there is sound"
-#define MUSIC_NOT_AUDIO_TEXT                                                          \
-  "\"%1\" is not a music file.\nPlease choose a MIDI file (.mid, .midi, .rmi) or a " \
-  "WAV file (.wav). The music of the project stays as it was."
+#define MUSIC_NOT_AUDIO_TEXT                                                                   \
+  "\"%1\" is not a music file.\nPlease choose a MIDI file (.mid, .midi, .rmi) or a WAV file (.wav).\n" \
+  "The music of the project stays as it was."
 
 // ---- Preview player ----------------------------------------------------------------------------------------
 // Stops any preview, then plays the file from its start: looping (again at its end without a pause) or once

@@ -62,6 +62,6 @@ int title_input_dialog(QWidget *owner, const QString &prompt, const QString &cap
       text = QString::fromUtf8(title.c_str());
       return 1;
     }
-    studio_message_box(owner, TEXT_TITLE_EMPTY, caption, MB_OK | MB_ICONEXCLAMATION);
+    studio_message_box(owner, TEXT_TITLE_EMPTY, QString(), MB_OK | MB_ICONEXCLAMATION);
   }
 }

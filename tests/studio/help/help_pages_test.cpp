@@ -24,7 +24,7 @@ TEST(HelpPages, EveryLinkAndAnchorResolvesAndNothingPointsToTheWeb) {
 
   const QStringList pages = QDir(help_folder).entryList({"*.html"}, QDir::Files);
   ASSERT_GE(pages.size(), 7);
-  static const QRegularExpression link(R"((?:href|src)="([^"]*)")"), anchor(R"(id="([^"]+)")");
+  static const QRegularExpression link(R"re((?:href|src)="([^"]*)")re"), anchor(R"re(id="([^"]+)")re");
   for (const QString &page : pages) {
     const QString text = read_page(page);
     SCOPED_TRACE(page.toStdString());
