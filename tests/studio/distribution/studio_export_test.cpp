@@ -530,7 +530,7 @@ TEST(ExportName, SuggestedFromTheTitle) {
       {"..", "game.exe"},
       {"", "game.exe"},
       {"///", "game.exe"},
-      {".jpg", "game.exe"},
+      {".jpg", "jpg.exe"},   // a leading dot goes (no hidden file), what is left stays
   };
   for (const auto &c : cases) EXPECT_EQ(export_suggested_name(QString::fromUtf8(c.title)), c.name) << c.title;
   const QString long_name = export_suggested_name(QString(300, 'x'));
