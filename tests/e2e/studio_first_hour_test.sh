@@ -26,7 +26,7 @@ convert -size 1024x768 gradient:'#e0a040-#4070b0' -fill '#c03030' -draw 'circle 
   -quality 90 "$pictures/Holiday/beach.jpg"
 # A 108-megapixel photo (12000 x 9000), made with little memory.
 convert -limit memory 256MiB -limit map 1GiB -size 12000x9000 gradient:'#c08040-#3060a0' -quality 85 \
-  "$pictures/big.jpg" || fail "no 108 MP photo"
+  "$pictures/Holiday/big.jpg" || fail "no 108 MP photo"
 printf 'Shopping: milk, bread, eggs\n' > "$HOME/Music/notes.wav"
 # A short real WAV: 0.2 s of silence, 8 kHz mono 8-bit.
 { printf 'RIFF'; printf '\x44\x06\x00\x00'; printf 'WAVEfmt '; printf '\x10\x00\x00\x00\x01\x00\x01\x00';
@@ -80,7 +80,7 @@ else
   click_at $((164 + 30)) $action_y
   if dialog_shot "Open" firsthour_7_open_first.png; then
     rss_before=$(rss_kb)
-    xdotool key ctrl+a type --delay 10 "$pictures/big.jpg"
+    xdotool key ctrl+a type --delay 10 "$pictures/Holiday/big.jpg"
     xdotool key Return
     sleep 3
     for _ in $(seq 60); do   # until the wait cursor's work is done and the page repainted
