@@ -147,6 +147,7 @@ TEST(Startup, SecondStartRaisesTheFirstAndHandsOverItsFiles) {
 // Puzzle with it once the home page is shown.
 TEST(Startup, PictureNamedAtStartStartsAJigsawPuzzle) {
   StudioFolder studio;
+  std::ofstream(studio.dir / "jp.cab") << "stub";   // the Jigsaw Puzzle counts as installed
   const fs::path photo = studio.dir / "holiday photo.jpg";
   const std::string make = "convert -size 64x48 xc:'#8090a0' '" + photo.string() + "'";   // ImageMagick
   ASSERT_EQ(std::system(make.c_str()), 0);
