@@ -1,4 +1,5 @@
-// The studio model: a save with a 12 MP picture (copy + list thumbnail), opening a Pair Match project of
+// The studio model: a save with a 12 MP picture (copy + list thumbnail), the memory kept after inserting a
+// 108 MP photo, opening a Pair Match project of
 // 12 cards of 12 MP, pic_blur of the completion preview's shadow, and reading a list of 200 projects
 // (title, kind and thumbnail each).
 #include <benchmark/benchmark.h>
@@ -6,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "studio/projects/codec.h"
@@ -58,6 +61,50 @@ void BM_SaveProject12MP(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(project_save_into("game_0"));
   state.counters["MB"] = (double)fs::file_size(photo) / 1e6;
 }
+// Resident memory of this process in MB (VmRSS).
+double rss_mb(void) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+// Inserting a 108 MP photo (12000 x 9000): what the studio still holds afterwards, against before.
+void BM_InsertPhoto108MP(benchmark::State &state) {
+  Scratch s;
+  const std::string photo = make_photo(s.root / "photo.jpg", 12000, 9000);
+  project_new(KIND_JIGSAW);
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    project_clear();
+    before = rss_mb();
+    state.ResumeTiming();
+    if (!project_set_picture(photo.c_str())) state.SkipWithError("picture not set");
+    after = rss_mb();
+  }
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_after_mb"] = after;
+  state.counters["rss_kept_mb"] = after - before;
+  project_clear();
+}
+BENCHMARK(BM_InsertPhoto108MP)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// For comparison, the cost before: the photo decoded and kept at full size.
+void BM_KeepFullPhoto108MP(benchmark::State &state) {
+  Scratch s;
+  const std::string photo = make_photo(s.root / "photo.jpg", 12000, 9000);
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    before = rss_mb();
+    img_view *full = pic_load_file(photo.c_str());
+    after = rss_mb();
+    pic_free(full);
+  }
+  state.counters["rss_kept_mb"] = after - before;
+}
+BENCHMARK(BM_KeepFullPhoto108MP)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_SaveProject12MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // Opening a Pair Match project of 12 cards, each a 12 MP photo: every card is copied into the work folder

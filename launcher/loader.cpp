@@ -75,14 +75,23 @@ static std::string loader_guid(const std::string &folder) {
   return guid;
 }
 
-// Whether a project in the projects folder carries this guid. An empty guid never counts as present.
+// The guid of the game file a project came from (kept by the studio through the friend's saves).
+static std::string loader_received_guid(const std::string &folder) {
+  char guid[LOADER_GUID_MAX + 1];
+  profile_get_string(loader_join(folder, "create.ini").c_str(), "MAIN", "received", "", guid, sizeof guid);
+  return guid;
+}
+
+// Whether a project in the projects folder carries this guid, or came from a file that did. An empty guid
+// never counts as present.
 static bool loader_project_present(const std::string &projects, const std::string &guid) {
   if (guid.empty()) return false;
   std::error_code ec;
   for (fs::directory_iterator it(projects, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     if (!it->is_directory(type_ec)) continue;
-    if (loader_guid(it->path().string()) == guid) return true;
+    const std::string folder = it->path().string();
+    if (loader_guid(folder) == guid || loader_received_guid(folder) == guid) return true;
   }
   return false;
 }
@@ -105,15 +114,19 @@ static void loader_install(loader_session *s, std::FILE *package) {
   std::error_code ec;
   fs::create_directories(projects, ec);
   int lock = files_lock(projects.c_str());   // the projects folder itself, held while a launcher installs
+  const std::string guid = loader_guid(s->game_folder);
   std::string folder;
   launcher_unpack_result result = LAUNCHER_UNPACK_WRITE_FAILED;
-  if (lock >= 0 && loader_project_present(projects, loader_guid(s->game_folder))) {
+  if (lock >= 0 && loader_project_present(projects, guid)) {
     files_unlock(lock);
     return;
   }
   if (lock >= 0 && loader_new_folder(projects, "game_", &folder))
     result = launcher_unpack_checked(package, folder.c_str(), LAUNCHER_INSTALL_PASS);
-  if (result == LAUNCHER_UNPACK_COMPLETE && files_exists(loader_join(folder, "create.ini").c_str())) {
+  const std::string project_file = folder.empty() ? std::string() : loader_join(folder, "create.ini");
+  if (result == LAUNCHER_UNPACK_COMPLETE && files_exists(project_file.c_str())) {
+    // Marks the project as received and remembers the file's guid for the next opening of the same file.
+    if (!guid.empty()) profile_write_string(project_file.c_str(), "MAIN", "received", guid.c_str());
     std::snprintf(s->project_folder, sizeof s->project_folder, "%s", folder.c_str());
   } else if (!folder.empty()) {
     fs::remove_all(folder, ec);   // never listed as a broken project
@@ -199,19 +212,11 @@ int loader_prepare(loader_session *s, const char *own_path, const char *args) {
   return -1;
 }
 
-// The info dialog: its check box is a third button here that acts as ticked + OK.
+// The info dialog: its check box is a second button here that acts as ticked + OK (closing the box counts
+// as that button too). It shows only where the studio is missing, so it offers no button to start it.
 static void loader_info_dialog(void) {
-  choice_box box = {
-      LOADER_CAPTION, LOADER_INFO_TEXT, MSGBOX_INFO, {LOADER_INFO_START, "OK", LOADER_INFO_CHECK}, 3, 0, 1, 1,
-      "#E0E0E0"};
-  int answer = choice_show(&box);
-  if (answer == 0) {
-    std::string execute;
-    if (!loader_registry(LOADER_MAIN_KEY, "execute", &execute)) return;
-    std::string folder = fs::path(execute).parent_path().string();
-    if (!process_start(execute.c_str(), folder.c_str()))
-      msgbox_show(nullptr, LOADER_NOT_FOUND_CAPTION, execute.c_str(), MSGBOX_ERROR, MSGBOX_BTN_OK, MSGBOX_OK);
-  } else if (answer == 2) {
+  choice_box box = {LOADER_CAPTION, LOADER_INFO_TEXT, MSGBOX_INFO, {"OK", LOADER_INFO_CHECK}, 2, 0, 1, 0, "#E0E0E0"};
+  if (choice_show(&box) == 1) {
     char file[LOADER_PATH_MAX];
     if (profile_registry_file(file, sizeof file))
       profile_write_string(file, LOADER_MAIN_KEY, "showinfo", "0");

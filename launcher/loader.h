@@ -9,11 +9,13 @@ enum { LOADER_PATH_MAX = 4096 };
 
 // Texts and names the launcher shows or uses.
 #define LOADER_CAPTION "Orv Fotoplay"
-#define LOADER_INFO_TEXT                                                                                \
-  "Create and send your own puzzles with the Orv Fotoplay program, which you can find in your Windows " \
-  "Start menu."
+// Shown only where the studio is not installed, so it says where the studio comes from.
+#define LOADER_INFO_TEXT                                                                                   \
+  "Create and send your own picture games with the Orv Fotoplay studio.\n"                                 \
+  "It is not installed on this computer: ask the friend who sent you this game for the package "          \
+  "\"orv-fotoplay\" (orv-fotoplay_1.0.0_amd64.deb) and install it. The studio then starts from your "      \
+  "desktop's menu as \"Crafton\", and the games you receive show up among your projects."
 #define LOADER_INFO_CHECK "Don't show this message next time"
-#define LOADER_INFO_START "Start Orv Fotoplay Now"
 #define LOADER_NO_MARKER_TEXT "Coupler not found."
 #define LOADER_NOT_FOUND_CAPTION "file not found"
 #define LOADER_DAMAGED_TEXT \

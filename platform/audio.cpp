@@ -153,6 +153,8 @@ static int ensure_device(char *error, int error_size) {
 
 void audio_music_set_notify(audio_music_notify_fn notify) { music_notify = notify; }
 
+int audio_device_ready(char *error, int error_size) { return ensure_device(error, error_size); }
+
 int audio_music_open(const char *path, char *error, int error_size) {
   audio_music_close();
   if (!ensure_device(error, error_size))

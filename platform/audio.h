@@ -11,6 +11,9 @@
 typedef void (*audio_music_notify_fn)(int successful);
 void audio_music_set_notify(audio_music_notify_fn notify);
 
+// Opens the audio device when it is not open yet: 1 when there is sound output, else 0 with the reason in
+// `error` (a computer without a sound device; the answer stays the same for the rest of the run).
+int audio_device_ready(char *error, int error_size);
 // Loads a MIDI or WAV file (the kind is taken from the file; the name falls back to a case-insensitive
 // match). Any earlier piece is closed first. 1 on success; 0 with the mixer's error text in `error`.
 int audio_music_open(const char *path, char *error, int error_size);

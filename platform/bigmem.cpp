@@ -6,6 +6,7 @@
 // large block is reported as it would be on the heap.
 #include "platform/bigmem.h"
 
+#include <malloc.h>     // malloc_trim
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -137,3 +138,5 @@ void bigmem_free(void *block) {
   else
     free(h);
 }
+
+void bigmem_give_back(void) { malloc_trim(0); }

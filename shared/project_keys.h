@@ -32,6 +32,13 @@ inline constexpr char PROJECT_KEY_SCR_BLANK_X[] = "scr_blank_x";
 inline constexpr char PROJECT_KEY_SCR_BLANK_Y[] = "scr_blank_y";
 inline constexpr char PROJECT_KEY_MEM_TAIL[] = "mem_tail";
 inline constexpr char PROJECT_KEY_MEM_HASH_FMT[] = "mem_hash_%i";         // slot 0 to 49
+// Written after the cards, each only when known: the names the two music files had when they were chosen
+// (shown by the studio's music dialog).
+inline constexpr char PROJECT_KEY_BCKGMUSIC_NAME[] = "bckgmusic_name";
+inline constexpr char PROJECT_KEY_FINALMUSIC_NAME[] = "finalmusic_name";
+// Written last and only in a project that came from a friend's game file: the guid that file carried.
+// The launcher sets it when it adds the project; saves keep it, so the same file never adds a second copy.
+inline constexpr char PROJECT_KEY_RECEIVED[] = "received";
 
 // blds.ini, written in text mode: every "\n" is CR LF on disk, no final line end.
 inline constexpr char PROJECT_DESCRIPTOR_TEXT[] =

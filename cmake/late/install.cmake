@@ -13,6 +13,10 @@ set(SUITE_INSTALL_PROGRAM_DIR lib/crafton)
 install(TARGETS Crafton RUNTIME DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
 install(PROGRAMS ${SUITE_DIST_DIR}/loader.dat DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
 install(FILES $<TARGET_FILE:pixolan> ${SUITE_GAME_CAB_FILES} DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
+# The help pages beside the program, where the studio and the games look for them.
+if(TARGET help_pages)
+  install(DIRECTORY ${SUITE_DIST_DIR}/help DESTINATION ${SUITE_INSTALL_PROGRAM_DIR})
+endif()
 
 # The command: a relative link, so it holds in a staging folder (DESTDIR, the package) as well. The studio
 # finds its folder through the resolved path of its own program, so starting it through the link works.

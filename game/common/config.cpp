@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "game/kernel/kernel.h"
 #include "game/kernel/shell.h"
@@ -83,6 +84,17 @@ void config_restore_place(const char *key, int window, int x, int y, int whole) 
 }
 
 void config_help_address(char *out, int size) {
+  // Where the studio is installed, its own help pages beside it (the registry file names its program).
+  char registry[IO_MAX_PATH], page[IO_MAX_PATH];
+  if (profile_registry_file(registry, sizeof registry) &&
+      profile_get_string(registry, CONFIG_STUDIO_KEY, "execute", "", page, sizeof page) > 0) {
+    char *slash = std::strrchr(page, '/');
+    if (slash && std::snprintf(slash + 1, (size_t)(page + sizeof page - slash - 1), "%s", CONFIG_LOCAL_HELP) > 0 &&
+        io_file_exists(page)) {
+      std::snprintf(out, (size_t)size, "%s", page);
+      return;
+    }
+  }
   char host[HOST_MAX];
   int ok = settings_read_text(config_file, "MAIN", "HelpHost", host, sizeof host);
   // Only a plain host name (with an optional port) goes into the address: nothing from the file can add a

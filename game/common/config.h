@@ -10,6 +10,9 @@
 // The help page lives on the maker's web server; the host is a setting ("sfiles/config.ini" MAIN HelpHost).
 #define CONFIG_HELP_HOST WEB_BRAND_HOST
 #define CONFIG_HELP_PAGE WEB_HELP_PATH
+// With the studio installed, its local help page instead (beside the program its registry value names).
+#define CONFIG_STUDIO_KEY "SOFTWARE\\Kelvane Software\\Orv Fotoplay\\Studio"
+#define CONFIG_LOCAL_HELP "help/kinds.html"
 
 extern const char *const config_file;   // "sfiles/config.ini"
 

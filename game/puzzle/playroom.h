@@ -24,6 +24,7 @@ enum {
 };
 
 #define PLAYROOM_HELP_HOST CONFIG_HELP_HOST
+#define PLAYROOM_STUDIO_KEY CONFIG_STUDIO_KEY
 // Shown over the room when the setup's picture cannot be loaded at start (missing, cut short, not a picture).
 #define PLAYROOM_NO_PICTURE_TEXT "The picture could not be loaded."
 

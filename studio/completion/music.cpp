@@ -1,6 +1,7 @@
 // The studio's music: choosing the project's two music files, and the preview player on the mixer.
 #include "studio/completion/music.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 static bool player_open;
 static bool player_loop;
 static std::string player_path;
+static bool no_sound_told;   // the box about a missing sound device comes once per run
 
 static void mci_error_box(const char *operation, const char *error) {
   char text[600];
@@ -44,6 +46,15 @@ bool music_preview_play(const char *path, bool loop) {
   player_loop = loop;
   player_path = path ? path : "";
   char error[256] = "";
+  if (!audio_device_ready(error, (int)sizeof error)) {
+    player_path.clear();
+    std::fprintf(stderr, "music preview: no sound output (%s)\n", error);
+    if (!no_sound_told) {
+      no_sound_told = true;
+      studio_message_box(nullptr, MUSIC_NO_SOUND_TEXT, QString(), MB_OK | MB_ICONINFORMATION);
+    }
+    return false;
+  }
   if (!audio_music_open(player_path.c_str(), error, (int)sizeof error)) {
     player_path.clear();
     mci_error_box("MCI_OPEN open", error);
@@ -74,6 +85,20 @@ void music_play_background(void) { play_project_music(project.background_music, 
 void music_play_completion(void) { play_project_music(project.completion_music, false); }
 
 // ---- Choosing ------------------------------------------------------------------------------------------------
+bool music_file_is_audio(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(12);
+  if (head.startsWith("MThd")) return true;
+  return head.size() == 12 && head.startsWith("RIFF") && (head.mid(8) == "WAVE" || head.mid(8) == "RMID");
+}
+
+static bool refuse_non_audio(QWidget *parent, const QString &path) {
+  if (path.isEmpty() || music_file_is_audio(path)) return false;
+  studio_message_box(parent, QString(MUSIC_NOT_AUDIO_TEXT).arg(QFileInfo(path).fileName()), QString(),
+                     MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
 
 static bool is_work_copy(const QString &path, const char *name) {
   if (!name[0]) return false;
@@ -82,11 +107,14 @@ static bool is_work_copy(const QString &path, const char *name) {
   return QFileInfo(path).canonicalFilePath() == QFileInfo(QString::fromUtf8(work)).canonicalFilePath();
 }
 
-static bool choose_music(QWidget *parent, char *field, const char *caption, int (*set)(const char *)) {
+static bool choose_music(QWidget *parent, char *field, const char *shown, const char *caption,
+                         int (*set)(const char *)) {
   QString chosen = QString::fromUtf8(field);
-  if (!media_choice_dialog(parent, MEDIA_MUSIC, chosen, caption)) return false;
+  if (!media_choice_dialog(parent, MEDIA_MUSIC, chosen, caption, QString::fromUtf8(shown[0] ? shown : field)))
+    return false;
   // The project's own copy chosen again: replacing it would delete the very file to be copied.
   if (is_work_copy(chosen, field)) return true;
+  if (refuse_non_audio(parent, chosen)) return false;
   // Stops the preview and copies the new file in; the old copy goes only once the new one is whole, so a
   // failed copy keeps the old music (an empty path removes the music).
   if (!set(chosen.toUtf8().constData()) && !chosen.isEmpty())
@@ -96,14 +124,17 @@ static bool choose_music(QWidget *parent, char *field, const char *caption, int 
 }
 
 bool choose_background_music(QWidget *parent) {
-  return choose_music(parent, project.background_music, "Background Music", project_set_background_music);
+  return choose_music(parent, project.background_music, project.background_music_name, "Background Music",
+                      project_set_background_music);
 }
 
 bool choose_completion_music(QWidget *parent) {
-  return choose_music(parent, project.completion_music, "Completion Music", project_set_completion_music);
+  return choose_music(parent, project.completion_music, project.completion_music_name, "Completion Music",
+                      project_set_completion_music);
 }
 
 bool take_background_music(const QString &path) {
+  if (refuse_non_audio(nullptr, path)) return false;
   if (!is_work_copy(path, project.background_music) && !project_set_background_music(path.toUtf8().constData()))
     return false;
   music_play_background();
@@ -111,6 +142,7 @@ bool take_background_music(const QString &path) {
 }
 
 bool take_completion_music(const QString &path) {
+  if (refuse_non_audio(nullptr, path)) return false;
   if (!is_work_copy(path, project.completion_music) && !project_set_completion_music(path.toUtf8().constData()))
     return false;
   music_play_completion();

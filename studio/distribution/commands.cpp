@@ -3,12 +3,14 @@
 
 #include <QApplication>   // the program's display name for box captions
 #include <QCursor>
+#include <QDesktopServices>   // Show Folder hands the folder to the file manager
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>       // test play starts the package and waits for it
 #include <QThread>        // test play's worker (QProcess needs a Qt thread to wait on)
+#include <QUrl>
 
 #include <atomic>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/tempfile.h"
 #include "studio/distribution/export.h"
 #include "studio/projects/project.h"
+#include "studio/projects/remembered.h"
 
 // ---- Boxes ----------------------------------------------------------------------------------------------------
 static distribution_message_box message_box_hook;
@@ -36,6 +39,63 @@ void distribution_show_message(QWidget *owner, const QString &text, int icon) {
   const QByteArray caption = QGuiApplication::applicationDisplayName().toUtf8();
   msgbox_show(owner, caption.constData(), text.toUtf8().constData(),
               icon == DISTRIBUTION_ICON_STOP ? MSGBOX_ERROR : MSGBOX_WARNING, MSGBOX_BTN_OK, MSGBOX_OK);
+}
+
+static distribution_done_box done_box_hook;
+
+void distribution_set_done_box(distribution_done_box show) { done_box_hook = show; }
+
+QString export_success_text(const QString &path) {
+  const QFileInfo file(path);
+  return QString(EXPORT_SUCCESS_TEXT) + "\n\n\"" + file.fileName() + "\" is in the folder\n" +
+         QDir::toNativeSeparators(file.absolutePath());
+}
+
+static bool show_done_box(QWidget *owner, const QString &text) {
+  if (done_box_hook) return done_box_hook(owner, text);
+  const QByteArray caption = QGuiApplication::applicationDisplayName().toUtf8();
+  msgbox_show(owner, caption.constData(), text.toUtf8().constData(), MSGBOX_INFO, MSGBOX_BTN_OK, MSGBOX_OK);
+  return false;
+}
+
+void distribution_show_folder(const QString &path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+// ---- File names ---------------------------------------------------------------------------------------------
+// Extensions a title may end in because it was taken from a file's name; they would hide the ".exe".
+static const char *const foreign_extensions[] = {"jpg", "jpeg", "jpe", "jfif", "png", "bmp", "gif", "tif", "tiff",
+                                                 "webp", "heic", "heif", "mid", "midi", "rmi", "wav", "ogg", "mp3",
+                                                 "txt", "doc", "docx", "pdf", "com", "bat", "sh", "exe"};
+
+QString export_suggested_name(const QString &title) {
+  QString name;
+  for (QChar c : title) {
+    const bool unsafe = QStringLiteral("/\\:*?\"<>|").contains(c) || c.category() == QChar::Other_Control ||
+                        c.category() == QChar::Other_Format;
+    name += unsafe || c.isSpace() ? QChar(' ') : c;
+  }
+  name = name.simplified();
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    while (name.endsWith('.') || name.startsWith('.')) name = (name.endsWith('.') ? name.chopped(1) : name.mid(1)).trimmed();
+    const int dot = int(name.lastIndexOf('.'));
+    if (dot <= 0) break;
+    const QString extension = name.mid(dot + 1).toLower();
+    for (const char *known : foreign_extensions)
+      if (extension == QLatin1String(known)) {
+        name = name.left(dot).trimmed();
+        dropped = true;
+        break;
+      }
+  }
+  if (name.size() > EXPORT_NAME_MAX) name = name.left(EXPORT_NAME_MAX).trimmed();
+  if (name.isEmpty()) name = "game";
+  return name + ".exe";
+}
+
+QString export_with_exe_suffix(const QString &chosen) {
+  return chosen.endsWith(".exe", Qt::CaseInsensitive) ? chosen : chosen + ".exe";
 }
 
 // ---- Progress window 149 -------------------------------------------------------------------------------------
@@ -79,14 +139,13 @@ bool export_package(QWidget *owner, const QString &destination, const char *prog
 }
 
 static export_save_dialog_hook save_dialog_hook;
-static QString last_export_folder;   // for this run
 
 void export_set_save_dialog_hook(export_save_dialog_hook hook) { save_dialog_hook = hook; }
 
 static bool ask_destination(QWidget *parent, QString &chosen) {
-  const QString suggested = QString::fromUtf8(project.title);
+  const QString suggested = export_suggested_name(QString::fromUtf8(project.title));
   if (save_dialog_hook) return save_dialog_hook(parent, suggested, chosen) && !chosen.isEmpty();
-  QFileDialog dialog(parent, "Save As", last_export_folder.isEmpty() ? QDir::homePath() : last_export_folder);
+  QFileDialog dialog(parent, "Save As", remembered_folder(FOLDER_EXPORT));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter("Executable files (*.exe)");
@@ -101,10 +160,10 @@ static bool ask_destination(QWidget *parent, QString &chosen) {
 bool export_command(QWidget *parent) {
   QString chosen;
   if (!ask_destination(parent, chosen)) return false;
-  if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".exe";
-  last_export_folder = QFileInfo(chosen).absolutePath();
+  chosen = export_with_exe_suffix(chosen);
+  remember_folder(FOLDER_EXPORT, QFileInfo(chosen).absolutePath());
   if (!export_package(parent, chosen, EXPORT_PROGRESS_TEXT)) return false;
-  distribution_show_message(parent, EXPORT_SUCCESS_TEXT, DISTRIBUTION_ICON_EXCLAMATION);
+  if (show_done_box(parent, export_success_text(chosen))) distribution_show_folder(chosen);
   return true;
 }
 

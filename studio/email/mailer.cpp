@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "studio/projects/remembered.h"
 #include "studio/shell/dialog.h"
 
 #ifdef EMAIL_HAVE_DISTRIBUTION
@@ -69,6 +70,7 @@ QString email_body_template(void) {
       "been sent in an executable format (.exe) for your convenience. As with any",
       "email attachment, if you are unfamiliar with the sender you should verify",
       "the file before opening.",
+      EMAIL_LINUX_LINE,
       "If you would like to download a secure version please visit: " + QUrl(STUDIO_BRAND_SITE).host(),
       "Thank you and enjoy!",
       rule,
@@ -162,13 +164,7 @@ void email_remove_package_folders(void) {
   package_folders.clear();
 }
 
-QString email_settings_file(void) {
-  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.config";
-  const QString folder = base + "/Kelvane Software";
-  QDir().mkpath(folder);
-  return folder + "/crafton.ini";
-}
+QString email_settings_file(void) { return studio_settings_file(); }
 
 // The book is one entry, the addresses joined by ";" (no recipient holds one: the fields split at it),
 // so that remembering a sending rewrites the settings file once.

@@ -32,7 +32,9 @@ QString email_resolve_address(const QString &part);
 // do not resolve are left out.
 QList<email_recipient> email_recipients(const QString &to, const QString &cc);
 
-// The eight lines appended to every message (joined by "\n"), naming the host of the brand site.
+// The nine lines appended to every message (joined by "\n"), naming the host of the brand site and
+// telling how to start the file on Linux.
+#define EMAIL_LINUX_LINE "On Linux, mark the saved file as executable (chmod +x) before opening it."
 QString email_body_template(void);
 // The message as handed over: the user's text, an empty line, the template.
 QString email_body_text(const QString &message);

@@ -59,7 +59,7 @@ SendMailDialog::SendMailDialog(QWidget *owner) : StudioDialog(owner) {
     label->setGeometry(qMin(box.x(), room), box.y(), box.right() - qMin(box.x(), room), box.height());
   };
   for (const auto &label : labels) place_label(label.text, 36, label.y - 2);
-  place_label("Attachement:", 38, 188);
+  place_label("Attachment:", 38, 188);
 
   to = new QLineEdit(this);
   to->setGeometry(units(91, 49, 201, 14));

@@ -102,10 +102,12 @@ static img_view *fitted_from(img_view *picture, int w, int h) {
   return fitted;
 }
 
-img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge) {
+img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge, int *full_w, int *full_h) {
   img_view *full = pic_load_file(path);
   if (!full) return nullptr;
   int w = full->w, h = full->h;
+  if (full_w) *full_w = w;
+  if (full_h) *full_h = h;
   fit_inside(box_w, box_h, &w, &h, enlarge);
   return fitted_from(full, w, h);
 }
@@ -120,7 +122,8 @@ static const long long REDUCED_PIXELS_PER_BYTE = 2048;
 // size fitted into the box): the smooth filter then still shrinks, and the result looks like the full
 // decode's, also at the edges. Null when the reduced decoding does not apply (not a baseline colour or grey JPEG,
 // damaged data, a warning): the caller then takes the codec library's way.
-static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, int enlarge, int *fit_w, int *fit_h) {
+static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, int enlarge, int *fit_w, int *fit_h,
+                                int *full_w, int *full_h) {
   const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
   tjhandle decoder = tjInitDecompress();
   if (!decoder) return nullptr;
@@ -129,8 +132,8 @@ static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, 
   if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
       w > 0 && h > 0 && (long long)w * h <= REDUCED_PIXELS_PER_BYTE * (long long)bytes.size() &&
       (colourspace == TJCS_YCbCr || colourspace == TJCS_GRAY || colourspace == TJCS_RGB)) {
-    *fit_w = w;
-    *fit_h = h;
+    *fit_w = *full_w = w;
+    *fit_h = *full_h = h;
     fit_inside(box_w, box_h, fit_w, fit_h, enlarge);
     int count = 0, best_w = w, best_h = h;
     tjscalingfactor best = {1, 1};
@@ -160,21 +163,28 @@ static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, 
   return picture;
 }
 
-img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge) {
+img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge, int *full_w, int *full_h) {
   if (!pic_codec.library || !path || !*path) return nullptr;
   std::string bytes;
   img_view *scaled = nullptr;
-  int w = 0, h = 0;
+  int w = 0, h = 0, own_w = 0, own_h = 0;
   if (store_read_all(path, bytes, REDUCED_JPEG_MAX_BYTES) && (long)bytes.size() < REDUCED_JPEG_MAX_BYTES &&
       bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
     // A sideways photo is fitted into the box turned the other way, then turned upright.
     const int orientation = orientation_of(bytes);
     const bool sideways = photo_turns_sideways(orientation);
-    scaled = decode_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, enlarge, &w, &h);
-    if (scaled && sideways) std::swap(w, h);
+    scaled = decode_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, enlarge, &w, &h, &own_w,
+                            &own_h);
+    if (scaled && sideways) {
+      std::swap(w, h);
+      std::swap(own_w, own_h);
+    }
     scaled = photo_upright(scaled, orientation);
   }
-  if (!scaled) return pic_load_fitted(path, box_w, box_h, enlarge);
+  bytes = std::string();   // the file's bytes go before the picture is resampled
+  if (!scaled) return pic_load_fitted(path, box_w, box_h, enlarge, full_w, full_h);
+  if (full_w) *full_w = own_w;
+  if (full_h) *full_h = own_h;
   return fitted_from(scaled, w, h);
 }
 

@@ -21,11 +21,14 @@ img_view *pic_load_file(const char *path);
 // The EXIF orientation (1 to 8) of a JPEG file, 1 when it has none; 0 when the file is no JPEG or unreadable.
 int pic_jpeg_orientation(const char *path);
 // The same picture fitted into the box (fit_inside with the enlarge flag) and resampled to that size.
-img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge);
+// full_w and full_h, when given, get the picture's own (upright) size.
+img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge, int *full_w = nullptr,
+                          int *full_h = nullptr);
 // The same size and look as pic_load_fitted (upright), quicker for thumbnails of large JPEG files: the JPEG is
 // decoded at the smallest of its reduced scales (1/2, 1/4, 1/8 ...) that still covers twice the fitted
 // size, and that is resampled. Other files, and JPEG files the reduced decoding refuses, go the pic_load_fitted way.
-img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge);
+img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge, int *full_w = nullptr,
+                           int *full_h = nullptr);
 // Decodes JPEG bytes held in memory (no temporary file). Null on failure.
 img_view *pic_load_jpeg_memory(const void *bytes, long size);
 int pic_save_jpg(const img_view *picture, const char *path, int quality);   // 1 when written

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/bigmem.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/tempfile.h"
@@ -271,6 +272,24 @@ int project_write_title(const char *folder, const char *title) {
   return store_replace_file(path, title ? title : "", title ? (long)std::strlen(title) : 0);
 }
 
+int project_read_received(const char *folder) {
+  const std::string ini = project_file_of(folder);
+  char guid[PROJECT_GUID_SIZE];
+  return !ini.empty() &&
+         profile_get_string(ini.c_str(), PROJECT_SECTION, PROJECT_KEY_RECEIVED, "", guid, (int)sizeof guid) > 0;
+}
+
+int project_title_from_typed(const char *typed, char *out, int size) {
+  if (!out || size <= 0) return 0;
+  std::string title = typed ? typed : "";
+  for (char &c : title)
+    if ((unsigned char)c < 0x20 || c == 0x7F) c = ' ';
+  const size_t first = title.find_first_not_of(' '), last = title.find_last_not_of(' ');
+  title = first == std::string::npos ? std::string() : title.substr(first, last - first + 1);
+  copy_text(out, size, title.c_str());
+  return out[0] != 0;
+}
+
 img_view *project_load_preview(const char *folder) {
   if (!folder_ok(folder)) return nullptr;
   std::string real = store_own_file(folder_file(folder, PROJECT_PREVIEW_FILE), -1);
@@ -290,12 +309,14 @@ static int same_title(const char *a, const char *b) {
 struct title_search {
   const char *title;
   std::string found;
+  const char *except;   // a folder that does not count, or null
 };
 
 static int match_title(void *context, const char *folder) {
   title_search *s = static_cast<title_search *>(context);
   char title[PROJECT_TITLE_MAX];
-  if (project_read_title(folder, title, (int)sizeof title) && same_title(title, s->title)) {
+  if ((!s->except || std::strcmp(folder, s->except) != 0) && project_read_title(folder, title, (int)sizeof title) &&
+      same_title(title, s->title)) {
     s->found = folder;
     return 0;
   }
@@ -303,7 +324,11 @@ static int match_title(void *context, const char *folder) {
 }
 
 int project_find_by_title(const char *title, char *out_folder, int size) {
-  title_search s = {title ? title : "", std::string()};
+  return project_find_other_by_title(title, nullptr, out_folder, size);
+}
+
+int project_find_other_by_title(const char *title, const char *except, char *out_folder, int size) {
+  title_search s = {title ? title : "", std::string(), except};
   project_enumerate(match_title, &s);
   if (s.found.empty()) return 0;
   copy_text(out_folder, size, s.found.c_str());
@@ -353,11 +378,13 @@ static void free_slot(card_slot *slot) {
 void project_clear(void) {
   project.kind = KIND_NONE;
   project.folder[0] = project.picture[0] = project.background_music[0] = project.completion_music[0] = 0;
-  project.card_back[0] = 0;
+  project.card_back[0] = project.received[0] = 0;
+  project.background_music_name[0] = project.completion_music_name[0] = 0;
   std::free(project.completion_text);
   project.completion_text = nullptr;
   pic_free(project.picture_bitmap);
   project.picture_bitmap = nullptr;
+  project.picture_w = project.picture_h = 0;
   pic_free(project.card_back_thumbnail);
   project.card_back_thumbnail = nullptr;
   for (card_slot &slot : project.cards) free_slot(&slot);
@@ -426,6 +453,13 @@ static int take_picture(const char *source_path, const char *name, img_view **de
 
 int project_take_picture(const char *source_path, const char *name) { return take_picture(source_path, name, nullptr); }
 
+// The picture as the project keeps it in memory; the decoder's freed buffers go back to the system.
+static img_view *load_kept_picture(const char *path, int *full_w, int *full_h) {
+  img_view *kept = pic_load_reduced(path, PROJECT_PICTURE_KEEP_W, PROJECT_PICTURE_KEEP_H, 0, full_w, full_h);
+  bigmem_give_back();
+  return kept;
+}
+
 // The new picture is taken in and decoded beside the old one, which is replaced only when both worked:
 // a picture that cannot be read leaves the project's picture as it was. An empty path removes it.
 int project_set_picture(const char *source_path) {
@@ -434,15 +468,17 @@ int project_set_picture(const char *source_path) {
     delete_work_file(project.picture);
     pic_free(project.picture_bitmap);
     project.picture_bitmap = nullptr;
+    project.picture_w = project.picture_h = 0;
     return 0;
   }
   static const char incoming[] = ".image.incoming.jpg";
-  img_view *bitmap = nullptr;
-  if (!take_picture(source_path, incoming, &bitmap)) {
+  if (!take_picture(source_path, incoming, nullptr)) {
     files_delete(work_file(incoming).c_str());
     return 0;
   }
-  if (!bitmap) bitmap = pic_load_file(source_path);
+  // The stored copy is upright (turned and re-encoded where the photo asked for it): kept from there.
+  int full_w = 0, full_h = 0;
+  img_view *bitmap = load_kept_picture(work_file(incoming).c_str(), &full_w, &full_h);
   if (!bitmap || std::rename(work_file(incoming).c_str(), work_file(PROJECT_PICTURE_FILE).c_str()) != 0) {
     pic_free(bitmap);
     files_delete(work_file(incoming).c_str());
@@ -452,6 +488,8 @@ int project_set_picture(const char *source_path) {
     delete_work_file(project.picture);   // a loaded project may have named its picture otherwise
   pic_free(project.picture_bitmap);
   project.picture_bitmap = bitmap;
+  project.picture_w = full_w;
+  project.picture_h = full_h;
   copy_text(project.picture, (int)sizeof project.picture, PROJECT_PICTURE_FILE);
   return 1;
 }
@@ -476,10 +514,11 @@ static long file_size(const std::string &path) {
 // Like the picture: the new file is copied in and checked beside the old one, which goes only when the new
 // one is whole. A file that is missing or cannot be copied leaves the music as it was; an empty path
 // removes it.
-static int set_music(char *field, const char *stem, const char *source_path) {
+static int set_music(char *field, char *chosen_name, const char *stem, const char *source_path) {
   if (music_stop_hook) music_stop_hook();
   if (!source_path || !*source_path) {
     delete_work_file(field);
+    chosen_name[0] = 0;
     return 0;
   }
   if (!files_exists(source_path) || work_dir.empty()) return 0;
@@ -494,15 +533,18 @@ static int set_music(char *field, const char *stem, const char *source_path) {
   }
   if (field[0] && name != field) delete_work_file(field);
   copy_text(field, PROJECT_NAME_MAX, name.c_str());
+  copy_text(chosen_name, PROJECT_NAME_MAX, fs::path(source_path).filename().string().c_str());
   return 1;
 }
 
 int project_set_background_music(const char *source_path) {
-  return set_music(project.background_music, PROJECT_BACKGROUND_MUSIC_STEM, source_path);
+  return set_music(project.background_music, project.background_music_name, PROJECT_BACKGROUND_MUSIC_STEM,
+                   source_path);
 }
 
 int project_set_completion_music(const char *source_path) {
-  return set_music(project.completion_music, PROJECT_COMPLETION_MUSIC_STEM, source_path);
+  return set_music(project.completion_music, project.completion_music_name, PROJECT_COMPLETION_MUSIC_STEM,
+                   source_path);
 }
 
 void project_set_completion_text(const char *text) {
@@ -690,7 +732,9 @@ int project_load(const char *folder) {
   read_name(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
   project.show_time = profile_get_int(ini.c_str(), s, PROJECT_KEY_SHOWTIMECOMPLETION, 1) > 0;
 
-  project.picture_bitmap = take_picture_from_folder(folder, project.picture, pic_load_file);
+  project.picture_bitmap = take_picture_from_folder(folder, project.picture, [](const char *path) {
+    return load_kept_picture(path, &project.picture_w, &project.picture_h);
+  });
   take_from_folder(folder, project.background_music);
   take_from_folder(folder, project.completion_music);
 
@@ -709,6 +753,11 @@ int project_load(const char *folder) {
   keep_blank_inside();
 
   read_name(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
+  profile_get_string(ini.c_str(), s, PROJECT_KEY_RECEIVED, "", project.received, (int)sizeof project.received);
+  if (project.background_music[0])
+    profile_get_string(ini.c_str(), s, PROJECT_KEY_BCKGMUSIC_NAME, "", project.background_music_name, PROJECT_NAME_MAX);
+  if (project.completion_music[0])
+    profile_get_string(ini.c_str(), s, PROJECT_KEY_FINALMUSIC_NAME, "", project.completion_music_name, PROJECT_NAME_MAX);
   project.card_back_thumbnail = take_picture_from_folder(folder, project.card_back, [](const char *path) {
     return pic_load_reduced(path, PROJECT_CARD_BACK_BOX, PROJECT_CARD_BACK_BOX, 1);
   });
@@ -752,6 +801,13 @@ static std::string project_file_text(const open_project &r) {
     std::snprintf(key, sizeof key, PROJECT_KEY_MEM_HASH_FMT, i);
     add_key(ini, key, r.cards[i].thumbnail ? r.cards[i].digest : "");
   }
+  // A name with a line end would forge a key; such a name is not kept.
+  const auto one_line = [](const char *text) { return text[0] && !std::strpbrk(text, "\r\n"); };
+  if (r.background_music[0] && one_line(r.background_music_name))
+    add_key(ini, PROJECT_KEY_BCKGMUSIC_NAME, r.background_music_name);
+  if (r.completion_music[0] && one_line(r.completion_music_name))
+    add_key(ini, PROJECT_KEY_FINALMUSIC_NAME, r.completion_music_name);
+  if (r.received[0]) add_key(ini, PROJECT_KEY_RECEIVED, r.received);
   return ini;
 }
 
@@ -930,6 +986,7 @@ int project_save(const project_prompts *prompts) {
   if (!prompts || !prompts->ask_name || !prompts->ask_name(prompts->context, kept, name, (int)sizeof name - 1))
     return 0;
   name[sizeof name - 1] = 0;
+  if (!project_title_from_typed(name, name, (int)sizeof name)) return 0;   // an empty title saves nothing
   const int known = project_find_by_title(name, other, (int)sizeof other);
   if (project.folder[0] && std::strcmp(name, kept) == 0) {   // same title: the same folder again
     project_save_into(project.folder);

@@ -28,6 +28,9 @@ enum {
   PROJECT_PREVIEW_W = 116,   // "@preview.bmp"
   PROJECT_PREVIEW_H = 87,
   PROJECT_GUID_SIZE = 39,    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and the zero
+  // The picture is kept in memory fitted into this box (never enlarged): twice the game's 800 x 600, more
+  // than any view of the studio shows. A photo of 108 megapixels would otherwise hold 324 MB.
+  PROJECT_PICTURE_KEEP_W = 1600, PROJECT_PICTURE_KEEP_H = 1200,
 };
 
 // Files of project folders that are read whole are refused above these sizes (a real "create.ini" is
@@ -45,9 +48,12 @@ struct open_project {
   char title[PROJECT_TITLE_MAX];
   int kind;                            // GameKind
   char picture[PROJECT_NAME_MAX];      // "image.jpg" once a picture is set, else ""
-  img_view *picture_bitmap;            // the picture at full size, or null
+  img_view *picture_bitmap;            // the picture fitted into PROJECT_PICTURE_KEEP_W x _H, or null
+  int picture_w, picture_h;            // the picture's own size (0 without a picture)
   char background_music[PROJECT_NAME_MAX];   // "bckgmusic" + extension, or ""
   char completion_music[PROJECT_NAME_MAX];   // "finalmusic" + extension, or ""
+  char background_music_name[PROJECT_NAME_MAX];   // the chosen file's name ("Sunny Day.mid"), "" when unknown
+  char completion_music_name[PROJECT_NAME_MAX];
   int show_time;                       // 1: the completion message shows the solving time
   char *completion_text;               // null = none (reads as ""); set through project_set_completion_text
   int jigsaw_difficulty;               // jp_diff, 0 to 9
@@ -58,6 +64,7 @@ struct open_project {
   char card_back[PROJECT_NAME_MAX];    // "mem_tail.jpg" once set, else ""
   img_view *card_back_thumbnail;       // the card back fitted into 256 x 256, or null
   card_slot cards[PROJECT_SLOTS];    // not "slots": Qt defines that word as a macro
+  char received[PROJECT_GUID_SIZE];    // the guid of the friend's game file it came from, "" for own projects
 };
 
 extern open_project project;           // the open project; the GUI thread only
@@ -132,6 +139,13 @@ int project_read_title(const char *folder, char *out, int size);  // 1 when @Tit
 int project_write_title(const char *folder, const char *title);   // 1 when written
 img_view *project_load_preview(const char *folder);              // @preview.bmp as a picture, or null
 int project_find_by_title(const char *title, char *out_folder, int size);   // A-Z case ignored
+// The same, leaving out the folder except (the project being renamed).
+int project_find_other_by_title(const char *title, const char *except, char *out_folder, int size);
+// 1 when the project came from a friend's game file (its project file names the guid received).
+int project_read_received(const char *folder);
+// The title a typed name gives: line ends, tabs and other control characters become blanks, blanks at
+// either end go. 0 when nothing is left (an empty title is refused), else 1 with the title in out.
+int project_title_from_typed(const char *typed, char *out, int size);
 void project_allocate_folder(char *out_folder, int size);        // first game_N not on disk
 int project_create_folder(const char *folder);                   // made, its files deleted
 int project_remove_folder(const char *folder);                   // files deleted, then the folder
@@ -143,7 +157,7 @@ int project_remove_folder(const char *folder);                   // files delete
 int project_set_picture(const char *source_path);
 // Copies the music file into the work folder ("bckgmusic" or "finalmusic" + extension). A file that is
 // missing or cannot be copied whole leaves the current music as it was (result 0); an empty path removes
-// it. 1 when the new music is set.
+// it. 1 when the new music is set; the file's own name is kept beside it (background_music_name).
 int project_set_background_music(const char *source_path);
 int project_set_completion_music(const char *source_path);
 void project_set_completion_text(const char *text);              // "" or null stores none

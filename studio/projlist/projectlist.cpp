@@ -139,6 +139,15 @@ void ProjectList::paintTile(QPainter &painter, int index, const QRect &tile) {
   painter.drawText(room, Qt::TextSingleLine | Qt::AlignBottom | (centred ? Qt::AlignHCenter : Qt::AlignLeft), it.title);
   if (it.kind >= KIND_JIGSAW && it.kind <= KIND_PAIR_MATCH)
     painter.drawImage(tile.topLeft() + QPoint(PROJLIST_ICON_X, PROJLIST_ICON_Y), kind_icons[it.kind]);
+  if (it.received) {
+    // A small label over the top of the preview: this game came from a friend.
+    const QRect mark(tile.left() + PROJLIST_ICON_X + PROJLIST_GLYPH_SIZE + 2, tile.top() + PROJLIST_ICON_Y,
+                     PROJLIST_TILE_W - 2 * (PROJLIST_ICON_X + PROJLIST_GLYPH_SIZE + 2), PROJLIST_GLYPH_SIZE);
+    painter.fillRect(mark, QColor(255, 236, 160));
+    painter.setPen(QColor(110, 80, 0));
+    painter.drawText(mark, Qt::AlignCenter | Qt::TextSingleLine, TEXT_RECEIVED_MARK);
+    painter.setPen(Qt::black);
+  }
   painter.drawImage(QPoint(tile.left() + PROJLIST_TILE_W - PROJLIST_GLYPH_SIZE, tile.top()), menu_glyph);
 }
 
@@ -175,7 +184,7 @@ int ProjectList::indexOf(const std::string &folder) const {
 bool ProjectList::kindTest(int kind) {
   if (host.kind_installed && host.kind_installed(kind)) return true;
   if (studio_message_box(window(), TEXT_LATER_VERSION, QString(), MB_OKCANCEL | MB_ICONEXCLAMATION) == ID_OK)
-    open_address(window(), STUDIO_HELP_PAGE);
+    open_help(window(), HELP_TROUBLESHOOTING);
   return false;
 }
 
@@ -223,11 +232,28 @@ void ProjectList::runOnLoaded(const std::string &folder, int kind, const std::fu
 
 void ProjectList::rename(const std::string &folder) {
   QString text = items[(size_t)selected_index].title;
-  if (text_input_dialog(window(), TEXT_RENAME_PROMPT, TEXT_RENAME_CAPTION, text, PROJECT_TITLE_MAX) != ID_OK) return;
-  const bool written = project_write_title(folder.c_str(), projlist_title_bytes(text).c_str());
+  // An empty name is refused and asked again; a name another project has asks, as Save does.
+  if (title_input_dialog(window(), TEXT_RENAME_PROMPT, TEXT_RENAME_CAPTION, text, PROJECT_TITLE_MAX) != ID_OK) return;
+  char title[PROJECT_TITLE_MAX];
+  project_title_from_typed(projlist_title_bytes(text).c_str(), title, (int)sizeof title);
+  char other[PROJECT_NAME_MAX];
+  if (project_find_other_by_title(title, folder.c_str(), other, (int)sizeof other)) {
+    if (studio_message_box(window(), TEXT_RENAME_REPLACE, TEXT_RENAME_CAPTION, MB_YESNO | MB_ICONQUESTION) != ID_YES)
+      return;
+    // The other project goes, as a Save under its name would replace it.
+    project_remove_folder(other);
+    projlist_item still;
+    const int gone = indexOf(other);
+    if (gone >= 0 && !projlist_read_item(other, still)) {
+      items.erase(items.begin() + gone);
+      if (gone < selected_index) selected_index--;
+      updateScrollBar();
+      viewport()->update();
+    }
+  }
+  const bool written = project_write_title(folder.c_str(), title);
   // The tile shows what the file now says, whether or not the write went through.
   const int index = indexOf(folder);
-  char title[PROJECT_TITLE_MAX];
   if (index >= 0 && project_read_title(folder.c_str(), title, (int)sizeof title)) {
     items[(size_t)index].title = QString::fromUtf8(title);
     viewport()->update(projlist_tile(index, viewport()->width()).translated(0, -scrollPosition()));

@@ -1,7 +1,10 @@
 // The saved-projects list without widgets: reading the list, tile geometry, hit-testing, scrolling, titles.
 #include "studio/projlist/projlist.h"
 
+#include <QFileInfo>      // the project file's time of last change
 #include <QImageReader>   // a preview's size from its header, before anything is decoded
+
+#include <algorithm>
 
 #include "shared/project_keys.h"
 #include "studio/projects/picture.h"
@@ -50,6 +53,12 @@ bool projlist_read_item(const char *folder, projlist_item &item) {
   item.title = QString::fromUtf8(title);
   item.folder = folder;
   item.kind = project_read_kind(folder);
+  item.received = project_read_received(folder) != 0;
+  char path[4096];
+  project_path(folder, PROJECT_FILE, path, (int)sizeof path);
+  QFileInfo changed(QString::fromLocal8Bit(path));
+  if (!changed.exists()) changed = QFileInfo(QString::fromLocal8Bit(project_projects_folder()) + "/" + folder);
+  item.changed = changed.lastModified().toMSecsSinceEpoch();
   return true;
 }
 
@@ -63,6 +72,15 @@ static int add_item(void *context, const char *folder) {
 void projlist_reload(std::vector<projlist_item> &items) {
   items.clear();
   project_enumerate(add_item, &items);
+  projlist_sort(items);
+}
+
+void projlist_sort(std::vector<projlist_item> &items) {
+  std::stable_sort(items.begin(), items.end(), [](const projlist_item &a, const projlist_item &b) {
+    if (a.changed != b.changed) return a.changed > b.changed;
+    if (const int by_title = a.title.compare(b.title, Qt::CaseInsensitive)) return by_title < 0;
+    return a.folder < b.folder;
+  });
 }
 
 std::string projlist_title_bytes(const QString &title) {

@@ -22,6 +22,8 @@ struct projlist_item {
   QString title;        // "@Title.txt" as shown (UTF-8)
   std::string folder;   // the project folder's name in the projects folder
   int kind;             // `type` of its "create.ini", -1 when absent
+  bool received = false;   // it came from a friend's game file
+  qint64 changed = 0;      // last change of its project file (ms since 1970; the folder's when missing)
 };
 
 enum {
@@ -57,20 +59,24 @@ extern const projlist_menu_entry projlist_menu[PROJLIST_MENU_COUNT];
 // The texts of the list.
 #define TEXT_LATER_VERSION                                                                                \
   "Sorry, this game was created in a later version of Fotoplay or the application has been corrupted.\n" \
-  "Please download a new version of the application from the Orv web site.\nLaunch now?"
+  "The help says how to get the current version.\nOpen the help now?"
 #define TEXT_REMOVE_PROJECT "Would you like to remove %1?"
 #define TEXT_REMOVE_CAPTION "Delete"
 #define TEXT_RENAME_PROMPT "New name:"
 #define TEXT_RENAME_CAPTION "Rename"
+#define TEXT_RECEIVED_MARK "from a friend"
+#define TEXT_RENAME_REPLACE "A project with this name already exists.\r\nWould you like to replace it?"
 #define TEXT_RENAME_FAILED "The project could not be renamed:\n%1\nIts folder may be read-only."
 #define TEXT_CANNOT_OPEN "The project %1 cannot be opened.\nIts project file is missing or damaged."
 #define TEXT_LEFT_OUT "Some files of the project %1 could not be read and were left out:\n%2"
 #define TEXT_REMOVE_FAILED "The project %1 could not be removed completely.\nIts folder may be read-only."
 
 // ---- Reading the list -----------------------------------------------------------------------------------
-// Frees the items and lists every project folder whose title and preview can be read, in the file
-// system's order (the projects folder and its reading come from studio/projects).
+// Frees the items and lists every project folder whose title and preview can be read, sorted by
+// projlist_sort (the projects folder and its reading come from studio/projects).
 void projlist_reload(std::vector<projlist_item> &items);
+// The last changed first; equal times by title (letter case ignored), then by folder name.
+void projlist_sort(std::vector<projlist_item> &items);
 // One folder's item; false when its title or preview cannot be read (the folder is not listed).
 bool projlist_read_item(const char *folder, projlist_item &item);
 // The preview of a folder, checked for size before it is decoded and fitted into 116 x 87; null image

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "studio/projects/project.h"
+#include "studio/settings/preview.h"
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/skin.h"
 
@@ -54,6 +55,19 @@ JigsawSettingsDialog::JigsawSettingsDialog(QWidget *owner) : StudioDialog(owner)
   easy->move(sx, 62);
   QLabel *hard = label(this, "Difficult", Qt::AlignRight);
   hard->move(sx + sw - hard->width(), 62);
+  // The count the game will cut for the slider's place, between Easy and Difficult.
+  count_label = new QLabel(this);
+  count_label->setAlignment(Qt::AlignCenter);
+  count_label->setGeometry(sx + easy->width() + 8, 62, sw - easy->width() - hard->width() - 16, easy->height());
+  QFont bold = count_label->font();
+  bold.setBold(true);
+  count_label->setFont(bold);
+  const int picture_w = project.picture[0] ? project.picture_w : 0, picture_h = project.picture[0] ? project.picture_h : 0;
+  const auto show_count = [this, picture_w, picture_h](int value) {
+    const int count = preview_piece_count(picture_w, picture_h, value);
+    count_label->setText(QString(picture_w > 0 ? "%1 pieces" : "about %1 pieces").arg(count));
+  };
+  connect(difficulty, &QSlider::valueChanged, this, show_count);
   rotation = new QCheckBox("Piece Rotation Enabled", this);
   rotation->adjustSize();
   rotation->move(sx, 88);
@@ -64,6 +78,7 @@ JigsawSettingsDialog::JigsawSettingsDialog(QWidget *owner) : StudioDialog(owner)
   place_button_row(this, dialogButton(11, 1), dialogButton(12, 2));
 
   difficulty->setValue(qBound(0, project.jigsaw_difficulty, (int)DIFFICULTY_MAX));
+  show_count(difficulty->value());
   current_style = qBound(0, project.jigsaw_edge_style, STYLE_COUNT - 1);
   rotation->setChecked(project.jigsaw_rotation != 0);
   difficulty->setFocus();

@@ -23,6 +23,7 @@ class JigsawSettingsDialog : public StudioDialog {
   // Filled from the open project; OK stores difficulty, style and rotation into it.
   explicit JigsawSettingsDialog(QWidget *owner);
   QSlider *slider() const { return difficulty; }
+  QLabel *countLabel() const { return count_label; }
   QCheckBox *rotationBox() const { return rotation; }
   int style() const { return current_style; }
   QRect stripRect() const { return strip_rect; }
@@ -34,6 +35,7 @@ class JigsawSettingsDialog : public StudioDialog {
 
  private:
   QSlider *difficulty;
+  QLabel *count_label;   // "48 pieces" for the slider's place and the project's picture
   QCheckBox *rotation;
   QPixmap strip;
   QRect strip_rect;

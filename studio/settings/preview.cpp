@@ -8,6 +8,7 @@
 
 #include "shared/curves_table.h"
 #include "shared/resample.h"
+#include "studio/distribution/export.h"   // the picture box of game files
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
 #include "studio/shell/skin.h"
@@ -55,6 +56,16 @@ int preview_jigsaw_cut(int w, int h, int difficulty, int style, LatticePoint *po
   preview_rand_seed(&random, PREVIEW_RANDOM_SEED);
   return cutrules_lattice(points, room, cut->grid.cols, cut->grid.rows, cut->cell,
                           cut->cell * PREVIEW_JITTER_PERCENT / 100, cut->style, preview_rand_draw, &random);
+}
+
+int preview_piece_count(int picture_w, int picture_h, int difficulty) {
+  const int d = qBound(0, difficulty, (int)DIFFICULTY_LAST);
+  int w = picture_w, h = picture_h;
+  if (w <= 0 || h <= 0) return cutrules_target(d);
+  fit_inside(EXPORT_PICTURE_BOX_W, EXPORT_PICTURE_BOX_H, &w, &h, 0);
+  CutGrid grid;
+  cutrules_grid(cutrules_fit_cell_size(cutrules_cell_size(d, w, h), w, h), w, h, &grid);
+  return grid.cols * grid.rows;
 }
 
 // The eight curves normalised once, as the game normalises its curve files.

@@ -51,6 +51,11 @@ struct PreviewCut {
 };
 int preview_jigsaw_cut(int w, int h, int difficulty, int style, LatticePoint *points, int room, PreviewCut *cut);
 
+// How many pieces the game cuts a picture of picture_w x picture_h into at this difficulty: the picture as
+// the game file holds it (shrunk into 800 x 600), the game's cell size and guard. Without a picture
+// (a size of 0) the difficulty's target count.
+int preview_piece_count(int picture_w, int picture_h, int difficulty);
+
 // The control points of one edge of type `type` (curve number | mirror flag) placed from start to end and
 // rounded to pixels; *count gets the number of points (3k + 1). `out` has room for CURVE_RAW_MAX_POINTS.
 void preview_edge_points(int type, QPoint start, QPoint end, QPoint *out, int *count);

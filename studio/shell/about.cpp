@@ -7,13 +7,12 @@
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/skin.h"
 
+// Only the product's line is a link, to its own help: no web page exists for the maker or the partner.
 static const struct {
   QRect area;   // on the picture, right and bottom edges included
-  const char *address;
+  const char *page;
 } about_links[] = {
-    {QRect(QPoint(95, 155), QPoint(226, 170)), STUDIO_BRAND_SITE},
-    {QRect(QPoint(70, 171), QPoint(252, 186)), STUDIO_MAKER_SITE},
-    {QRect(QPoint(89, 188), QPoint(231, 202)), STUDIO_PARTNER_SITE},
+    {QRect(QPoint(95, 155), QPoint(226, 170)), HELP_CONTENTS},
 };
 
 AboutDialog::AboutDialog(QWidget *owner) : StudioDialog(owner), picture(studio_bitmap(RES_ABOUT)) {
@@ -28,7 +27,7 @@ AboutDialog::AboutDialog(QWidget *owner) : StudioDialog(owner), picture(studio_b
 
 const char *AboutDialog::linkAt(const QPoint &point) {
   for (const auto &link : about_links)
-    if (link.area.contains(point)) return link.address;
+    if (link.area.contains(point)) return link.page;
   return nullptr;
 }
 
@@ -48,7 +47,7 @@ void AboutDialog::mouseMoveEvent(QMouseEvent *event) {
 
 void AboutDialog::mousePressEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return;
-  if (const char *address = linkAt(event->position().toPoint())) open_address(this, address);
+  if (const char *page = linkAt(event->position().toPoint())) open_help(this, page);
 }
 
 void about_box(QWidget *owner) {

@@ -3,12 +3,15 @@
 #include "studio/shell/dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
 #include "platform/shell.h"
 #include "studio/shell/imagebutton.h"
+#include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
 #include "studio/shell/skin.h"
 
@@ -86,4 +89,23 @@ void centre_window(QWidget *window) {
 void open_address(QWidget *owner, const char *address) {
   (void)owner;
   shell_open(address);
+}
+
+static QString help_folder_override;
+
+void help_set_folder(const QString &folder) { help_folder_override = folder; }
+
+QString help_page_path(const char *page) {
+  const QString folder =
+      help_folder_override.isEmpty() ? QCoreApplication::applicationDirPath() + "/help" : help_folder_override;
+  return folder + "/" + QString::fromUtf8(page);
+}
+
+bool open_help(QWidget *owner, const char *page) {
+  const QString path = help_page_path(page);
+  if (!QFileInfo(path).isFile()) {
+    studio_message_box(owner, QString(HELP_MISSING_TEXT).arg(path), QString(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return shell_open(QFile::encodeName(path).constData()) != 0;
 }

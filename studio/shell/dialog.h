@@ -34,6 +34,20 @@ QPoint centred_position(const QRect &over, const QSize &size, const QRect &scree
 // Hands an address to the desktop (the browser for web addresses).
 void open_address(QWidget *owner, const char *address);
 
+// The suite's own help: HTML pages in the folder "help" beside the studio program (installed with it),
+// opened in the desktop's browser. Without the page a box says where it was looked for.
+#define HELP_CONTENTS "index.html"
+#define HELP_MAKING "making.html"
+#define HELP_KINDS "kinds.html"
+#define HELP_SENDING "sending.html"
+#define HELP_FRIEND "friend.html"
+#define HELP_PROJECTS "projects.html"
+#define HELP_TROUBLESHOOTING "troubleshooting.html"
+#define HELP_MISSING_TEXT "The help pages are not installed:\n%1 is missing.\nPlease install the package orv-fotoplay again."
+QString help_page_path(const char *page);   // the page's file, whether or not it is there
+bool open_help(QWidget *owner, const char *page);   // true when handed to the desktop
+void help_set_folder(const QString &folder);        // tests: another help folder; "" restores the default
+
 // Every web address the studio shows or opens comes from the suite's one table.
 #define STUDIO_BRAND_SITE WEB_BRAND_SITE
 #define STUDIO_HELP_PAGE WEB_HELP_PAGE

@@ -138,8 +138,9 @@ bool HeaderBand::offer(const QString &path) {
 void HeaderBand::onCommand(int id) {
   switch (id) {
     case CMD_HOME: goHome(true); break;
-    case CMD_WEBSITE: open_address(window(), STUDIO_BRAND_SITE); break;
-    case CMD_HELP: open_address(window(), STUDIO_HELP_PAGE); break;
+    // No web page exists for the suite: both open its own help, installed beside the studio.
+    case CMD_WEBSITE: open_help(window(), HELP_CONTENTS); break;
+    case CMD_HELP: open_help(window(), HELP_CONTENTS); break;
   }
 }
 

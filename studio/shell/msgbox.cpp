@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,6 +118,18 @@ StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const
   place_button_row(this, first, second);
 }
 
+void StudioMessageBox::addTextButton(const QString &caption) {
+  auto *extra = new QPushButton(caption, this);
+  extra->setAutoDefault(false);
+  extra->setFocusPolicy(Qt::NoFocus);   // Enter and Esc stay with the box
+  extra->adjustSize();
+  const int top = height() - 50 + ICON_TOP / 2;
+  setFixedSize(qMax(width(), text_rect.left() + extra->width() + ICON_LEFT), height() + extra->height() + ICON_TOP);
+  extra->move(text_rect.left(), top);
+  place_button_row(this, button_list.value(0), button_list.value(1));
+  connect(extra, &QPushButton::clicked, this, [this] { done(ID_EXTRA); });
+}
+
 void StudioMessageBox::onButton(int id) {
   if (id == 1 && dont_show && check) *dont_show = check->isChecked();
   done(msgbox_answer(flags, id));
@@ -132,5 +145,13 @@ void StudioMessageBox::paintEvent(QPaintEvent *event) {
 int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags, bool *dont_show) {
   if (msgbox_hook) return msgbox_hook(text, caption, flags, dont_show);
   StudioMessageBox box(owner, text, caption, flags, dont_show);
+  return box.exec();
+}
+
+int studio_message_box_with_button(QWidget *owner, const QString &text, const QString &caption, int flags,
+                                   const QString &button) {
+  if (msgbox_hook) return msgbox_hook(text, caption, flags, nullptr);
+  StudioMessageBox box(owner, text, caption, flags, nullptr);
+  box.addTextButton(button);
   return box.exec();
 }

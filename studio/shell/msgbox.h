@@ -14,7 +14,7 @@ enum MsgBoxFlags {
   MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04,
   MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
 };
-enum MsgBoxAnswer { ID_NONE = 0, ID_OK = 1, ID_CANCEL = 2, ID_YES = 6 };
+enum MsgBoxAnswer { ID_NONE = 0, ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_EXTRA = 100 };
 
 // The icon the flags select (0x30, 0x40, 0x20 or 0x10; 0 keeps the program's icon).
 int msgbox_icon_for(int flags);
@@ -30,6 +30,8 @@ class StudioMessageBox : public StudioDialog {
   int icon() const { return icon_flag; }
   QList<ImageButton *> buttons() const { return button_list; }
   QCheckBox *checkBox() const { return check; }
+  // A text button under the text ("Show Folder"); pressing it ends the box with ID_EXTRA.
+  void addTextButton(const QString &caption);
 
  protected:
   void onButton(int id) override;
@@ -48,5 +50,8 @@ class StudioMessageBox : public StudioDialog {
 // Shows the box modally and returns its answer. With a hook set (tests), the hook answers instead.
 int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags,
                        bool *dont_show = nullptr);
+// The same with a text button under the text (answer ID_EXTRA when it was pressed).
+int studio_message_box_with_button(QWidget *owner, const QString &text, const QString &caption, int flags,
+                                   const QString &button);
 typedef int (*studio_msgbox_hook)(const QString &text, const QString &caption, int flags, bool *dont_show);
 void studio_msgbox_set_hook(studio_msgbox_hook hook);   // null restores the real box

@@ -21,7 +21,7 @@ NotInstalledDialog::NotInstalledDialog(QWidget *owner) : StudioDialog(owner) {
   text->adjustSize();
   text->move(54, 11);
   const int width = 54 + text->width() + 16;
-  auto *website = new QPushButton("Visit the Orv web site", this);
+  auto *website = new QPushButton("Open the help", this);
   website->setAutoDefault(false);
   website->setFocusPolicy(Qt::NoFocus);
   website->adjustSize();
@@ -32,7 +32,7 @@ NotInstalledDialog::NotInstalledDialog(QWidget *owner) : StudioDialog(owner) {
 }
 
 void NotInstalledDialog::onButton(int id) {
-  if (id == ID_WEBSITE) open_address(this, STUDIO_BRAND_SITE);
+  if (id == ID_WEBSITE) open_help(this, HELP_TROUBLESHOOTING);
   done(1);
 }
 

@@ -1,17 +1,21 @@
 // Open dialogs for pictures and music: the studio's filters, and the last folder of each kind remembered
-// for the run.
+// across runs.
 #include "studio/shell/opendialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "studio/projects/remembered.h"
 
 static open_dialog_hook dialog_hook;
-static QString last_folder[3];   // by MediaKind, for this run only
+// The settings key of each kind's folder.
+static const char *folder_key(int kind) { return kind == MEDIA_MUSIC ? FOLDER_MUSIC : FOLDER_PICTURES; }
 
 void open_dialog_set_hook(open_dialog_hook hook) { dialog_hook = hook; }
 
-QString open_dialog_last_folder(int kind) { return kind == MEDIA_PICTURE || kind == MEDIA_MUSIC ? last_folder[kind] : QString(); }
+QString open_dialog_last_folder(int kind) {
+  return kind == MEDIA_PICTURE || kind == MEDIA_MUSIC ? remembered_folder(folder_key(kind)) : QString();
+}
 
 QStringList open_dialog_filters(int kind) {
   if (kind == MEDIA_MUSIC)
@@ -29,7 +33,7 @@ bool media_open_dialog(QWidget *owner, int kind, QString &path) {
   if (dialog_hook) {
     taken = dialog_hook(kind, chosen);
   } else {
-    QFileDialog dialog(owner, "Open", last_folder[kind]);
+    QFileDialog dialog(owner, "Open", open_dialog_last_folder(kind));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(open_dialog_filters(kind));
@@ -41,7 +45,7 @@ bool media_open_dialog(QWidget *owner, int kind, QString &path) {
   }
   if (!taken || chosen.isEmpty() || !QFileInfo(chosen).isFile()) return false;
   path = QFileInfo(chosen).absoluteFilePath();
-  last_folder[kind] = QFileInfo(path).absolutePath();
+  remember_folder(folder_key(kind), QFileInfo(path).absolutePath());
   return true;
 }
 

@@ -1,5 +1,5 @@
 // Open dialogs for pictures and music: the studio's filters, and the last folder of each kind remembered
-// for the run.
+// across runs in the studio's settings file.
 #pragma once
 
 #include <QString>
@@ -15,7 +15,8 @@ bool picture_open_dialog(QWidget *owner, QString &path);
 bool music_open_dialog(QWidget *owner, QString &path);
 bool media_open_dialog(QWidget *owner, int kind, QString &path);
 
-// The folder the next dialog of this kind starts in (empty at first).
+// The folder the next dialog of this kind starts in: the one last chosen from while it exists, at first
+// the user's Pictures folder (XDG user-dirs; pictures) or Music folder (music), else the home folder.
 QString open_dialog_last_folder(int kind);
 
 // Tests: answers instead of the dialog (true with a path); the last folder is still remembered.

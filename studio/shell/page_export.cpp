@@ -20,10 +20,16 @@ static void studio_box(QWidget *owner, const QString &text, int icon) {
   studio_message_box(owner, text, QString(), MB_OK | icon);
 }
 
+// After an export: where the file is, and the folder shown on request.
+static bool studio_done_box(QWidget *owner, const QString &text) {
+  return studio_message_box_with_button(owner, text, QString(), MB_OK | MB_ICONINFORMATION, EXPORT_SHOW_FOLDER_TEXT) ==
+         ID_EXTRA;
+}
+
 // The save's two questions: the project name, and whether to replace a project of that name.
 static int ask_project_name(void *owner, const char *current, char *out, int size) {
   QString text = QString::fromUtf8(current);
-  if (text_input_dialog(static_cast<QWidget *>(owner), "Project name", "Save", text, size + 1) != ID_OK) return 0;
+  if (title_input_dialog(static_cast<QWidget *>(owner), "Project name", "Save", text, size + 1) != ID_OK) return 0;
   std::snprintf(out, (size_t)size, "%s", text.toUtf8().constData());
   return 1;
 }
@@ -56,6 +62,7 @@ bool studio_may_close_project(QWidget *owner) {
 
 PageExport::PageExport(HeaderBand *studio) : StudioPageWidget(studio, PAGE_EXPORT) {
   distribution_set_message_box(studio_box);
+  distribution_set_done_box(studio_done_box);
 }
 
 void PageExport::onCommand(int id) {

@@ -1,10 +1,12 @@
 // Page 0, ORVKSPAGESELECT: the home page, where a game kind or the saved projects are chosen.
 #include "studio/shell/page_select.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include "studio/shell/dialog.h"
 #include "studio/shell/header.h"
+#include "studio/projects/project.h"
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/notinstalled.h"
 #include "studio/shell/pageflow.h"
@@ -47,8 +49,19 @@ void PageSelect::onCommand(int id) {
     case CMD_KIND_TILE_SHUFFLE:
     case CMD_KIND_PAIR_MATCH: studio->startNewProject(id - CMD_KIND_JIGSAW); break;
     case CMD_PROJECTS: studio->showPage(PAGE_PROJECTS); break;
-    case CMD_HELP: open_address(window(), STUDIO_HELP_PAGE); break;
+    case CMD_HELP: open_help(window(), HELP_CONTENTS); break;
   }
+}
+
+bool PageSelect::wouldTake(const QString &path) {
+  // Only a file that is there: a mistyped name at start leaves the home page as it is.
+  return file_kind(path.toUtf8().constData()) == 1 && QFileInfo(path).isFile() && studio->kindInstalled(KIND_JIGSAW);
+}
+
+bool PageSelect::take(const QString &path) {
+  studio->startNewProject(KIND_JIGSAW);
+  // The picture page takes it as if it had been dropped there.
+  return studio->offer(path);
 }
 
 void PageSelect::paintEvent(QPaintEvent *event) {

@@ -9,6 +9,10 @@ class PageSelect : public StudioPageWidget {
   Q_OBJECT
  public:
   explicit PageSelect(HeaderBand *studio);
+  // A picture offered here (named at start, opened from the file manager, dropped) starts a new Jigsaw
+  // Puzzle with it.
+  bool wouldTake(const QString &path) override;
+  bool take(const QString &path) override;
 
  protected:
   void onCommand(int id) override;

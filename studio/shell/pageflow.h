@@ -96,6 +96,6 @@ bool screen_big_enough(int width, int height);
 #define TEXT_NEW_PUZZLE                                                                    \
   "Before creating a new puzzle please make sure you have saved your project.\nAll unsaved work will be " \
   "deleted when creating a new game.\nAre you sure you would like to continue?"
-#define TEXT_NOT_INSTALLED                                                                            \
-  "This game has not been installed. In order to obtain the game plug-in\nyou will either need to " \
-  "receive it from a friend or download it from the Orv web site."
+#define TEXT_NOT_INSTALLED                                                                              \
+  "This game has not been installed. Its game comes with the suite's package orv-fotoplay;\nthe help " \
+  "says how to get the current version."

@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <string>
+
+#include "studio/projects/project.h"
 #include "studio/shell/imagebutton.h"
+#include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
 
 static text_input_hook input_hook;
@@ -43,4 +47,21 @@ int text_input_dialog(QWidget *owner, const QString &prompt, const QString &capt
   if (dialog.exec() != 1) return 2;
   text = dialog.text();
   return 1;
+}
+
+int title_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size) {
+  for (;;) {
+    if (text_input_dialog(owner, prompt, caption, text, buffer_size) != 1) return 2;
+    QByteArray typed = text.toUtf8();
+    // Cut between characters to what the caller's buffer holds.
+    int size = (int)qMin<qsizetype>(typed.size(), qMax(0, buffer_size - 2));
+    while (size > 0 && size < typed.size() && ((unsigned char)typed[size] & 0xC0) == 0x80) size--;
+    typed.truncate(size);
+    std::string title(typed.size() + 1, '\0');
+    if (project_title_from_typed(typed.constData(), &title[0], (int)title.size())) {
+      text = QString::fromUtf8(title.c_str());
+      return 1;
+    }
+    studio_message_box(owner, TEXT_TITLE_EMPTY, QString(), MB_OK | MB_ICONEXCLAMATION);
+  }
 }

@@ -23,5 +23,9 @@ class TextInputDialog : public StudioDialog {
 // 1 for OK (text holds the answer) or 2 for Cancel. buffer_size counts as the classic buffer did: the
 // answer keeps at most buffer_size - 2 characters.
 int text_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size);
+// The same for a project title: an empty answer is refused with a box and asked again; on OK text holds
+// the title as project_title_from_typed makes it (at most buffer_size - 2 bytes of UTF-8).
+#define TEXT_TITLE_EMPTY "Please enter a name for the project."
+int title_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size);
 typedef int (*text_input_hook)(const QString &prompt, QString &text);
 void text_input_set_hook(text_input_hook hook);   // tests: answers instead of the dialog; null restores

@@ -43,7 +43,7 @@ fi
 # The installed files of a tree whose prefix is PREFIX.
 check_layout() {
   local prefix=$1 label=$2 size
-  for file in Crafton loader.dat Pixolan.dll jp.cab; do
+  for file in Crafton loader.dat Pixolan.dll jp.cab help/index.html help/troubleshooting.html help/style.css; do
     [ -f "$prefix/lib/crafton/$file" ] || fail "$label: lib/crafton/$file missing"
   done
   [ -x "$prefix/lib/crafton/Crafton" ] || fail "$label: the program is not executable"

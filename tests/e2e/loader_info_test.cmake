@@ -1,5 +1,5 @@
 # The launcher's info dialog through xmessage under an X server: shown after the game when no studio is
-# installed, its default button starts the program of the main key.
+# installed, its default button (OK) starts nothing.
 if(TARGET loader AND TARGET mkpackage)
   add_test(NAME loader_info_test
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-isolated.sh ${CMAKE_CURRENT_SOURCE_DIR}/loader_info_test.sh

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The info dialog shown by xmessage after a stand-in game, answered with Return (its default button).
+# The info dialog shown by xmessage after a stand-in game, answered with Return (its default button, OK):
+# it speaks of Linux, not of a Start menu, and starts nothing (no studio is installed where it shows).
 # Usage: loader_info_test.sh LOADER_DAT MKPACKAGE SCREENSHOT_DIR
 set -u
 loader_dat=$1
@@ -47,8 +48,8 @@ if [ "$rc" = running ]; then
   wait "$pid" 2>/dev/null
 fi
 [ "$rc" = 0 ] || fail "exit code $rc"
-for _ in $(seq 20); do [ -e "$work/studio_started" ] && break; sleep 0.1; done
-[ -e "$work/studio_started" ] || fail "the default button did not start the studio"
+sleep 1
+[ -e "$work/studio_started" ] && fail "the dialog started a program although no studio is installed"
 left=$(ls -A "$TMPDIR")
 [ -z "$left" ] || fail "left in the temporary folder: $left"
 

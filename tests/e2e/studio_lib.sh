@@ -5,7 +5,7 @@
 #   fail TEXT                   counts a failure ($failures) and says why
 #   studio_folder DIST          a new studio folder ($studio) holding the build's studio files; $playable is 1
 #                               when the launcher and the game cabinet are real, not stand-ins
-#   studio_start                starts Crafton in $studio with its probe ($probe), input on descriptor 3
+#   studio_start [FILE...]      starts Crafton in $studio with its probe ($probe), input on descriptor 3
 #   studio_window               waits for the window and page 0; sets $wid $wx $wy $ww $wh (false: none)
 #   studio_close                the close button, then the end of the program: $rc is its exit code
 #   Every wait ends as soon as its event comes; its bound is WAIT_SCALE (wait_end.sh) times the seconds.
@@ -70,7 +70,7 @@ studio_start() {
   : > "$probe"
   rm -f "$studio/input"
   mkfifo "$studio/input"
-  (cd "$studio" && exec ./Crafton < "$studio/input" > "$probe" 2> "$studio/stderr.txt") &
+  (cd "$studio" && exec ./Crafton "$@" < "$studio/input" > "$probe" 2> "$studio/stderr.txt") &
   pid=$!
   exec 3> "$studio/input"   # the probe closes the window when this ends
 }

@@ -158,6 +158,24 @@ TEST_F(LoaderTest, InstallsOnceIntoTheStudioWithLowerCaseNames) {
   EXPECT_TRUE(names_in(dir / "tmp").empty());
 }
 
+// The friend's save gives the received project a new guid; the guid it was received with stays in its
+// project file, so opening the same file again still adds nothing.
+TEST_F(LoaderTest, ReceivedGuidIsRememberedThroughTheFriendsSave) {
+  install_studio();
+  const fs::path pkg = make_package();
+  EXPECT_EQ(run(pkg), 0);
+  const std::string installed = (dir / "studio" / "projects" / "game_0" / "create.ini").string();
+  char value[64];
+  profile_get_string(installed.c_str(), "MAIN", "received", "", value, sizeof value);
+  EXPECT_STREQ(value, "{0A1B2C3D-0000-4000-8000-00000000CAFE}");
+  // What the studio's save writes: a new guid, the received one kept.
+  write_all(installed, "[MAIN]\r\nguid={11111111-2222-4333-8444-555555555555}\r\ntype=0\r\n"
+                       "received={0A1B2C3D-0000-4000-8000-00000000CAFE}\r\n");
+  EXPECT_EQ(run(pkg), 0);
+  EXPECT_EQ(names_in(dir / "studio" / "projects"), std::vector<std::string>{"game_0"});
+  EXPECT_EQ(game_runs(), 2);
+}
+
 TEST_F(LoaderTest, ProjectsOfTheMainKeyAndPackagesWithoutGuidOrProjectFile) {
   profile_write_string(registry.c_str(), LOADER_MAIN_KEY, "projects", (dir / "projects").c_str());
   profile_write_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "0");
@@ -202,6 +220,7 @@ TEST_F(LoaderTest, InfoDialogAfterTheGameUnlessSuppressedOrStudioAppears) {
     if (c.shown) {
       EXPECT_EQ(boxes[0].caption, "Orv Fotoplay");
       EXPECT_EQ(boxes[0].text, LOADER_INFO_TEXT);
+      EXPECT_EQ(boxes[0].text.find("Windows"), std::string::npos);
       EXPECT_TRUE(boxes[0].game_ran_before);
     }
   }
@@ -210,16 +229,13 @@ TEST_F(LoaderTest, InfoDialogAfterTheGameUnlessSuppressedOrStudioAppears) {
 TEST_F(LoaderTest, InfoDialogButtons) {
   profile_write_string(registry.c_str(), LOADER_MAIN_KEY, "execute", (dir / "studio" / "Crafton").c_str());
   fs::path pkg = make_package();
-  info_answer = 1;  // OK: nothing happens
+  info_answer = 0;  // OK: nothing happens, nothing is started (the studio is not installed)
   run(pkg);
   char value[16];
   EXPECT_EQ(profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value), 0);
-  info_answer = 0;  // "Start Orv Fotoplay Now" starts the main key's program
-  run(pkg);
-  for (int i = 0; i < 100 && !fs::exists(dir / "studio_started"); i++)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(fs::exists(dir / "studio_started"));
-  info_answer = 2;  // "Don't show this message next time": ticked + OK writes showinfo
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(dir / "studio_started"));
+  info_answer = 1;  // "Don't show this message next time": ticked + OK writes showinfo
   run(pkg);
   profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value);
   EXPECT_STREQ(value, "0");
@@ -452,7 +468,7 @@ TEST_F(LoaderTest, ProgramBoxesHeadlessAndThroughTheDialogProgram) {
   EXPECT_EQ(bare.code, 1);
   EXPECT_NE(bare.err.find("Coupler not found."), std::string::npos) << bare.err;
 
-  // A real game file made by mkpackage; a stand-in zenity answers the info dialog with its third button.
+  // A real game file made by mkpackage; a stand-in zenity answers the info dialog with its second button.
   fs::create_directories(dir / "bin");
   write_all(dir / "bin" / "zenity", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '" +
                                         (dir / "zenity.args").string() +
@@ -469,8 +485,9 @@ TEST_F(LoaderTest, ProgramBoxesHeadlessAndThroughTheDialogProgram) {
   EXPECT_EQ(game_runs(), 1);
   std::string args = read_all(dir / "zenity.args");
   EXPECT_NE(args.find("--title=Orv Fotoplay\n"), std::string::npos) << args;
-  EXPECT_NE(args.find("--ok-label=Start Orv Fotoplay Now\n"), std::string::npos) << args;
-  EXPECT_NE(args.find("--extra-button=Don't show this message next time\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("--ok-label=OK\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("--cancel-label=Don't show this message next time\n"), std::string::npos) << args;
+  EXPECT_EQ(args.find("--extra-button"), std::string::npos) << args;
   char value[16];
   profile_get_string(registry.c_str(), LOADER_MAIN_KEY, "showinfo", "", value, sizeof value);
   EXPECT_STREQ(value, "0");

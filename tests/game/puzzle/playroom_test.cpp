@@ -1,6 +1,8 @@
 // The play room: picture size rule, completion messages, stored window places, notices, completion and music.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "game/ui/button.h"
 #include "game/ui/window.h"
 #include "platform/msgbox.h"
+#include "platform/profile.h"
 #include "tests/game/puzzle/playroom_env.h"
 
 namespace {
@@ -432,6 +435,22 @@ TEST_F(PlayroomGame, HelpAddressTakesOnlyAHostName) {
   write_config("[MAIN]\r\nHelpHost=evil.example/x?y=\r\n");
   playroom_help_address(address, sizeof address);
   EXPECT_STREQ(address, "https://" PLAYROOM_HELP_HOST "/software/fotoplay_help.asp");
+}
+
+// With the studio installed (the registry names its program), the help page beside it.
+TEST_F(PlayroomGame, HelpAddressIsTheStudiosLocalPageWhereItIsInstalled) {
+  run("[MAIN]\r\n");
+  char registry[IO_MAX_PATH], address[IO_MAX_PATH];
+  ASSERT_TRUE(profile_registry_file(registry, sizeof registry));
+  const std::string studio = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp/") + "studio_help";
+  ASSERT_EQ(std::system(("mkdir -p '" + studio + "/help' && touch '" + studio + "/help/kinds.html'").c_str()), 0);
+  profile_write_string(registry, PLAYROOM_STUDIO_KEY, "execute", (studio + "/Crafton").c_str());
+  playroom_help_address(address, sizeof address);
+  EXPECT_EQ(std::string(address), studio + "/help/kinds.html");
+  std::remove((studio + "/help/kinds.html").c_str());   // no page there: the web address again
+  playroom_help_address(address, sizeof address);
+  EXPECT_STREQ(address, "https://" PLAYROOM_HELP_HOST "/software/fotoplay_help.asp");
+  profile_write_string(registry, PLAYROOM_STUDIO_KEY, nullptr, nullptr);
 }
 
 }  // namespace

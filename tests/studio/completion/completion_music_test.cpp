@@ -162,6 +162,46 @@ TEST_F(CompletionPage, WavBackgroundMusicIsCopiedKeepingItsCaseAndSaved) {
   EXPECT_STREQ(project.background_music, "");
 }
 
+// A file that is no music file is refused when chosen or dropped, said so, and not stored; the music the
+// project had stays. The music dialog names the file chosen before.
+TEST_F(CompletionPage, NonAudioFileIsRefusedAndNotStored) {
+  project_new(KIND_JIGSAW);
+  write_wav(file("Sunny Day.wav"), 100);
+  next_open = file("Sunny Day.wav");
+  ASSERT_TRUE(choose_background_music(window));
+  EXPECT_STREQ(project.background_music_name, "Sunny Day.wav");
+  QFile text(file("notes.wav"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("Shopping: milk, bread, eggs\n");
+  text.close();
+  EXPECT_FALSE(music_file_is_audio(file("notes.wav")));
+  EXPECT_TRUE(music_file_is_audio(file("Sunny Day.wav")));
+
+  next_open = file("notes.wav");
+  QString named;
+  when_shown<MediaChoiceDialog>([&named](MediaChoiceDialog *choice) {
+    named = choice->currentText();
+    choice->browseButton()->click();
+  });
+  EXPECT_FALSE(choose_background_music(window));
+  EXPECT_EQ(named, "Now: Sunny Day.wav");
+  ASSERT_EQ(studio_boxes.size(), 1);
+  EXPECT_EQ(studio_boxes[0], QString(MUSIC_NOT_AUDIO_TEXT).arg("notes.wav"));
+  EXPECT_STREQ(project.background_music, "bckgmusic.wav");
+  EXPECT_STREQ(project.background_music_name, "Sunny Day.wav");
+  EXPECT_TRUE(mci_boxes.isEmpty());
+
+  // Dropped on a page: refused the same way.
+  EXPECT_FALSE(take_completion_music(file("notes.wav")));
+  EXPECT_EQ(studio_boxes.size(), 2);
+  EXPECT_STREQ(project.completion_music, "");
+  // The name is saved with the project and read back.
+  ASSERT_TRUE(project_save_into("game_0"));
+  project_clear();
+  ASSERT_TRUE(project_load("game_0"));
+  EXPECT_STREQ(project.background_music_name, "Sunny Day.wav");
+}
+
 TEST_F(CompletionPage, PicturePageToCompletionPageSwapsTheMusic) {
   project_new(KIND_JIGSAW);
   write_wav(file("loop.wav"), 150);

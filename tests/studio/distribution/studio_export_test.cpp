@@ -464,24 +464,37 @@ TEST_F(Export, FailuresLeaveNoPackage) {
 std::vector<std::pair<QString, int>> boxes;
 QString chosen_destination;
 void record_box(QWidget *, const QString &text, int icon) { boxes.emplace_back(text, icon); }
+std::vector<QString> done_boxes;
+bool record_done_box(QWidget *, const QString &text) {
+  done_boxes.push_back(text);
+  return false;
+}
 bool answer_dialog(QWidget *, const QString &suggested, QString &chosen) {
-  EXPECT_EQ(suggested, "Holiday");
+  EXPECT_EQ(suggested, "Holiday.exe");
   chosen = chosen_destination;
   return !chosen.isEmpty();
 }
 
 TEST_F(Export, ExportCommandBoxes) {
   distribution_set_message_box(record_box);
+  distribution_set_done_box(record_done_box);
   export_set_save_dialog_hook(answer_dialog);
   jigsaw(300, 200);
   std::snprintf(project.title, sizeof project.title, "Holiday");
   boxes.clear();
-  chosen_destination = QString::fromStdString((root / "out" / "Holiday").string());   // extension added
-  EXPECT_TRUE(export_command(nullptr));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, "The file has been exported successfully.");
-  EXPECT_EQ(boxes[0].second, DISTRIBUTION_ICON_EXCLAMATION);
-  EXPECT_TRUE(fs::exists(root / "out" / "Holiday.exe"));
+  // ".exe" is added to a name without it, and to one ending in anything else.
+  for (const char *typed : {"Holiday", "Holiday.jpg"}) {
+    done_boxes.clear();
+    chosen_destination = QString::fromStdString((root / "out" / typed).string());
+    EXPECT_TRUE(export_command(nullptr));
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(done_boxes.size(), 1u);
+    const std::string written = std::string(typed) + ".exe";
+    EXPECT_TRUE(fs::exists(root / "out" / written)) << written;
+    EXPECT_EQ(done_boxes[0], "The file has been exported successfully.\n\n\"" + QString::fromStdString(written) +
+                                 "\" is in the folder\n" + QString::fromStdString((root / "out").string()));
+  }
+  EXPECT_FALSE(fs::exists(root / "out" / "Holiday.jpg"));
 
   boxes.clear();
   write_file(root / "work" / "image.jpg", "broken");
@@ -497,7 +510,34 @@ TEST_F(Export, ExportCommandBoxes) {
   EXPECT_FALSE(export_command(nullptr));
   EXPECT_TRUE(boxes.empty());
   distribution_set_message_box(nullptr);
+  distribution_set_done_box(nullptr);
   export_set_save_dialog_hook(nullptr);
+}
+
+// The name the save dialog suggests: safe in any folder, always ending in ".exe".
+TEST(ExportName, SuggestedFromTheTitle) {
+  const struct { const char *title, *name; } cases[] = {
+      {"Holiday", "Holiday.exe"},
+      {"\"Best\" of 2009/2010", "Best of 2009 2010.exe"},
+      {"Holiday 09 photo.jpg", "Holiday 09 photo.exe"},
+      {"Rose.JPEG.png", "Rose.exe"},
+      {"Game.exe", "Game.exe"},
+      {"Version 2.5", "Version 2.5.exe"},
+      {"Mr. Smith", "Mr. Smith.exe"},
+      {"a\\b:c*d?e<f>g|h", "a b c d e f g h.exe"},
+      {"tab\tand\nline", "tab and line.exe"},
+      {"  ..hidden..  ", "hidden.exe"},
+      {"..", "game.exe"},
+      {"", "game.exe"},
+      {"///", "game.exe"},
+      {".jpg", "jpg.exe"},   // a leading dot goes (no hidden file), what is left stays
+  };
+  for (const auto &c : cases) EXPECT_EQ(export_suggested_name(QString::fromUtf8(c.title)), c.name) << c.title;
+  const QString long_name = export_suggested_name(QString(300, 'x'));
+  EXPECT_EQ(long_name.size(), EXPORT_NAME_MAX + 4);
+  EXPECT_TRUE(long_name.endsWith(".exe"));
+  EXPECT_EQ(export_with_exe_suffix("/a/b.EXE"), "/a/b.EXE");
+  EXPECT_EQ(export_with_exe_suffix("/a/b.jpg"), "/a/b.jpg.exe");
 }
 
 // ---- A full disk ------------------------------------------------------------------------------------------------

@@ -162,12 +162,13 @@ TEST_F(Email, RecipientsResolveAndSplitAsTyped) {
 TEST_F(Email, BodyIsMessageEmptyLineAndTemplate) {
   const QString rule(69, '=');
   const QStringList lines = email_body_template().split('\n');
-  ASSERT_EQ(lines.size(), 8);
+  ASSERT_EQ(lines.size(), 9);
   EXPECT_EQ(lines[0], rule);
-  EXPECT_EQ(lines[7], rule);
+  EXPECT_EQ(lines[5], "On Linux, mark the saved file as executable (chmod +x) before opening it.");
+  EXPECT_EQ(lines[8], rule);
   const QString host = QUrl(STUDIO_BRAND_SITE).host();   // the studio's one table of web addresses
   ASSERT_TRUE(host.endsWith("example.com"));
-  EXPECT_EQ(lines[5], "If you would like to download a secure version please visit: " + host);
+  EXPECT_EQ(lines[6], "If you would like to download a secure version please visit: " + host);
   EXPECT_FALSE(email_body_template().endsWith('\n'));
   EXPECT_EQ(email_body_text(""), "\r\n\r\n" + email_body_template());
   EXPECT_EQ(email_body_text("Hi!\nLook"), "Hi!\nLook\r\n\r\n" + email_body_template());

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "studio/projects/project.h"
 #include "studio/projlist/projectlist.h"
+#include "studio/shell/dialog.h"
 #include "studio/shell/header.h"
 #include "studio/shell/imagebutton.h"
 #include "studio/shell/mainwindow.h"
@@ -29,6 +31,7 @@ struct Script {
   QList<int> flags;
   int box_answer = ID_YES;
   QString typed;
+  QStringList typed_first;   // answers before typed, one per prompt
   int input_answer = ID_OK;
   int menus = 0, menu_answer = 0;
 };
@@ -40,7 +43,7 @@ static int answer_box(const QString &text, const QString &caption, int flags, bo
   return script.box_answer;
 }
 static int answer_input(const QString &, QString &text) {
-  text = script.typed;
+  text = script.typed_first.isEmpty() ? script.typed : script.typed_first.takeFirst();
   return script.input_answer;
 }
 static int answer_menu(const QPoint &) {
@@ -199,33 +202,61 @@ TEST_F(ProjList, KindWithoutItsCabinetGetsTheLaterVersionMessage) {
   EXPECT_EQ(script.boxes[0], TEXT_LATER_VERSION);
   EXPECT_EQ(script.flags[0], MB_OKCANCEL | MB_ICONEXCLAMATION);
   EXPECT_TRUE(opened_addresses().isEmpty());
-  script.box_answer = ID_OK;   // OK offers the help page
+  script.box_answer = ID_OK;   // OK opens the local help's troubleshooting page
+  QDir(dir.path()).mkpath("help");
+  QFile page(dir.path() + "/help/troubleshooting.html");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  help_set_folder(dir.path() + "/help");
   list->runCommand(PROJLIST_OPEN);
-  EXPECT_EQ(opened_addresses(), STUDIO_HELP_PAGE);
+  help_set_folder(QString());
+  EXPECT_EQ(opened_addresses(), QUrl::fromLocalFile(dir.path() + "/help/troubleshooting.html").toString());
   EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(ProjList, TwoProjectsMayBeRenamedToTheSameTitle) {
+// Rename as Save: an empty name is refused and asked again, a name another project has asks whether to
+// replace it (No keeps both, Yes removes the other), and Cancel keeps the title.
+TEST_F(ProjList, RenameRefusesEmptyTitlesAndAsksBeforeReplacing) {
   const std::string a = fixture_project(KIND_JIGSAW, "Beach", photo);
   const std::string b = fixture_project(KIND_TILE_SHUFFLE, "Garden", photo);
   makeList();
-  script.typed = "Holiday";
+  char title[PROJECT_TITLE_MAX];
   select("Beach");
+  script.typed_first = {"", "   "};
+  script.typed = "  Holiday ";
   list->runCommand(PROJLIST_RENAME);
+  EXPECT_EQ(script.boxes, QStringList({"Please enter a name for the project.", "Please enter a name for the project."}));
+  ASSERT_TRUE(project_read_title(a.c_str(), title, (int)sizeof title));
+  EXPECT_STREQ(title, "Holiday");
+
+  script.boxes.clear();
+  script.box_answer = ID_CANCEL;   // No
+  script.typed = "HOLIDAY";
   select("Garden");
   list->runCommand(PROJLIST_RENAME);
+  ASSERT_EQ(script.boxes.size(), 1);
+  EXPECT_TRUE(script.boxes[0].startsWith("A project with this name already exists."));
+  ASSERT_TRUE(project_read_title(b.c_str(), title, (int)sizeof title));
+  EXPECT_STREQ(title, "Garden");
+
+  script.box_answer = ID_YES;
+  list->runCommand(PROJLIST_RENAME);
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0).title, "HOLIDAY");
+  EXPECT_FALSE(fs::exists(fs::path(project_projects_folder()) / a));
+  ASSERT_TRUE(project_read_title(b.c_str(), title, (int)sizeof title));
+  EXPECT_STREQ(title, "HOLIDAY");
+
+  script.boxes.clear();
+  select("HOLIDAY");
+  script.typed = "Holiday";   // its own name in other letters: nothing to replace
+  list->runCommand(PROJLIST_RENAME);
+  EXPECT_TRUE(script.boxes.isEmpty());
   EXPECT_EQ(list->item(0).title, "Holiday");
-  EXPECT_EQ(list->item(1).title, "Holiday");
-  char title[PROJECT_TITLE_MAX];
-  for (const std::string &folder : {a, b}) {
-    ASSERT_TRUE(project_read_title(folder.c_str(), title, (int)sizeof title));
-    EXPECT_STREQ(title, "Holiday");
-  }
   script.typed = "Never";
   script.input_answer = ID_CANCEL;   // Cancel keeps the title
   list->runCommand(PROJLIST_RENAME);
-  EXPECT_EQ(list->item(1).title, "Holiday");
-  EXPECT_TRUE(script.boxes.isEmpty());
+  EXPECT_EQ(list->item(0).title, "Holiday");
 }
 
 TEST_F(ProjList, DeleteAsksThenRemovesTheFolder) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/profile.h"
 #include "studio/projlist/projlist.h"
 #include "tests/studio/projlist/scratch.h"
 
@@ -78,6 +79,52 @@ TEST(ProjListTitle, KeptWithinTheTitleFileWithoutSplittingCharacters) {
   EXPECT_EQ(cut.substr(cut.size() - 2), e_acute);
 }
 
+// What a typed name becomes as a title; nothing left refuses it.
+TEST(ProjListTitle, TypedNamesAndEmptyTitles) {
+  const struct { const char *typed, *title; int ok; } cases[] = {
+      {"Rose for Oma", "Rose for Oma", 1},
+      {"  Rose  ", "Rose", 1},
+      {"Rose\r\nfor\tOma", "Rose  for Oma", 1},
+      {"", "", 0},
+      {"   ", "", 0},
+      {"\t\r\n", "", 0},
+      {"\x7F", "", 0},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", 1},
+  };
+  for (const auto &c : cases) {
+    char out[PROJECT_TITLE_MAX] = "junk";
+    EXPECT_EQ(project_title_from_typed(c.typed, out, (int)sizeof out), c.ok) << c.typed;
+    EXPECT_STREQ(out, c.title) << c.typed;
+  }
+  EXPECT_EQ(project_title_from_typed(nullptr, nullptr, 0), 0);
+}
+
+// Newest change first; equal times by title without regard to case, then by folder.
+TEST(ProjListOrder, LastChangedFirst) {
+  auto item = [](const char *folder, const char *title, qint64 changed) {
+    projlist_item it;
+    it.folder = folder;
+    it.title = title;
+    it.kind = KIND_JIGSAW;
+    it.changed = changed;
+    return it;
+  };
+  const struct { std::vector<projlist_item> in; std::vector<std::string> folders; } cases[] = {
+      {{item("game_0", "Old", 100), item("game_1", "New", 300), item("game_2", "Mid", 200)}, {"game_1", "game_2", "game_0"}},
+      {{item("game_0", "beach", 100), item("game_1", "Apple", 100), item("game_2", "Beach", 100)},
+       {"game_1", "game_0", "game_2"}},
+      {{item("game_9", "Same", 5), item("game_10", "same", 5)}, {"game_10", "game_9"}},
+      {{}, {}},
+  };
+  for (const auto &c : cases) {
+    std::vector<projlist_item> items = c.in;
+    projlist_sort(items);
+    std::vector<std::string> folders;
+    for (const projlist_item &it : items) folders.push_back(it.folder);
+    EXPECT_EQ(folders, c.folders);
+  }
+}
+
 // A projects folder with saved projects and the kinds of damage others' folders may bring.
 class ProjListFolder : public ProjectsScratch {
  protected:
@@ -136,17 +183,53 @@ TEST_F(ProjListFolder, OversizedPreviewIsFittedIntoTheTile) {
   EXPECT_EQ(preview.size(), QSize(87, 87));
 }
 
-TEST_F(ProjListFolder, HundredsOfProjectsKeepTheirOrderAndTitles) {
+TEST_F(ProjListFolder, HundredsOfProjectsKeepTheirTitlesNewestFirst) {
   const std::string first = fixture_project(KIND_JIGSAW, "Project 0", photo);
   fixture_copies(first, 299);
   std::vector<projlist_item> items;
   projlist_reload(items);
   ASSERT_EQ(items.size(), 300u);
-  // The file system's order, as enumerated.
-  std::vector<std::string> order;
-  project_enumerate([](void *c, const char *f) { static_cast<std::vector<std::string> *>(c)->push_back(f); return 1; }, &order);
   for (size_t i = 0; i < items.size(); i++) {
-    EXPECT_EQ(items[i].folder, order[i]);
-    EXPECT_EQ(items[i].title, QString("Project ") + QString::fromStdString(order[i].substr(5)));
+    EXPECT_EQ(items[i].title, QString("Project ") + QString::fromStdString(items[i].folder.substr(5)));
+    if (i) EXPECT_GE(items[i - 1].changed, items[i].changed);
   }
+}
+
+// The project file's time orders the list; a project received from a friend is marked, and keeps the
+// mark through a save in the studio (which gives it a new guid).
+TEST_F(ProjListFolder, OrderedByLastChangeAndReceivedGamesMarked) {
+  const std::string older = fixture_project(KIND_JIGSAW, "Older", photo);
+  const std::string newer = fixture_project(KIND_JIGSAW, "Newer", photo);
+  const std::string received = fixture_project(KIND_JIGSAW, "From Anna", photo);
+  const auto at = [](int seconds) { return fs::file_time_type::clock::now() - std::chrono::seconds(seconds); };
+  fs::last_write_time(folder(older) / "create.ini", at(300));
+  fs::last_write_time(folder(newer) / "create.ini", at(100));
+  fs::last_write_time(folder(received) / "create.ini", at(200));
+  const std::string guid = "{0A1B2C3D-0000-4000-8000-00000000CAFE}";
+  std::ofstream(folder(received) / "create.ini", std::ios::app) << "received=" << guid << "\r\n";
+  fs::last_write_time(folder(received) / "create.ini", at(200));
+
+  std::vector<projlist_item> items;
+  projlist_reload(items);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].folder, newer);
+  EXPECT_EQ(items[1].folder, received);
+  EXPECT_EQ(items[2].folder, older);
+  EXPECT_FALSE(items[0].received);
+  EXPECT_TRUE(items[1].received);
+
+  ASSERT_TRUE(project_load(received.c_str()));
+  char before[64], after[64], kept[64];
+  const std::string ini = (folder(received) / "create.ini").string();
+  profile_get_string(ini.c_str(), "MAIN", "guid", "", before, sizeof before);
+  ASSERT_TRUE(project_save_into(received.c_str()));
+  profile_get_string(ini.c_str(), "MAIN", "guid", "", after, sizeof after);
+  profile_get_string(ini.c_str(), "MAIN", "received", "", kept, sizeof kept);
+  EXPECT_STRNE(before, after);
+  EXPECT_EQ(kept, guid);
+  project_clear();
+  projlist_reload(items);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].folder, received);   // just saved
+  EXPECT_TRUE(items[0].received);
 }

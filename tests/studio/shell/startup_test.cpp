@@ -133,7 +133,7 @@ TEST(Startup, SecondStartRaisesTheFirstAndHandsOverItsFiles) {
   EXPECT_EQ(second.finish(), 0);
   EXPECT_EQ(second.seen.find("home page shown"), std::string::npos) << "the second start shows nothing";
   EXPECT_TRUE(first.waitFor("raised"));
-  // The name arrives made absolute; the home page takes no files.
+  // The name arrives made absolute; a picture that is not there is not taken.
   EXPECT_TRUE(first.waitFor("offered " + (fs::current_path() / "photo.jpg").string() + " refused")) << first.seen;
   EXPECT_EQ(first.finish(), 0);
 
@@ -141,6 +141,20 @@ TEST(Startup, SecondStartRaisesTheFirstAndHandsOverItsFiles) {
   Crafton again(studio.dir, 1024, 768);
   EXPECT_TRUE(again.waitFor("home page shown"));
   EXPECT_EQ(again.finish(), 0);
+}
+
+// A picture named at the first start (as the file manager does through the desktop file) starts a Jigsaw
+// Puzzle with it once the home page is shown.
+TEST(Startup, PictureNamedAtStartStartsAJigsawPuzzle) {
+  StudioFolder studio;
+  std::ofstream(studio.dir / "jp.cab") << "stub";   // the Jigsaw Puzzle counts as installed
+  const fs::path photo = studio.dir / "holiday photo.jpg";
+  const std::string make = "convert -size 64x48 xc:'#8090a0' '" + photo.string() + "'";   // ImageMagick
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  Crafton run(studio.dir, 1024, 768, {photo.string()});
+  EXPECT_TRUE(run.waitFor("offered " + photo.string() + " taken")) << run.seen << run.errors();
+  EXPECT_TRUE(run.waitFor("page 2")) << run.seen;
+  EXPECT_EQ(run.finish(), 0);
 }
 
 // The work folders in the temporary folder: kso0, kso1, ...

@@ -188,9 +188,16 @@ TEST_F(Studio, NextNeedsAPictureAndAnOfferedPictureIsTaken) {
   click(PAGE_FINAL, CMD_BACK);
   EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
 
-  // The home page takes no files.
+  // On the home page a picture starts a new Jigsaw Puzzle with it; music and missing files are not taken.
   band->goHome(false);
-  EXPECT_FALSE(band->wouldTake(picture_file()));
+  project_clear();
+  EXPECT_FALSE(band->wouldTake(folders.path() + "/tune.MID"));
+  EXPECT_FALSE(band->wouldTake(folders.path() + "/missing.jpg"));
+  EXPECT_TRUE(band->wouldTake(picture_file()));
+  EXPECT_EQ(window->offerFiles({picture_file()}), 1);
+  EXPECT_EQ(band->currentPage(), PAGE_PICTURE);
+  EXPECT_EQ(project.kind, KIND_JIGSAW);
+  EXPECT_STREQ(project.picture, "image.jpg");
 }
 
 TEST_F(Studio, EndPageAsksUntilTheBoxIsTicked) {

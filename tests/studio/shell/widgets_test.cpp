@@ -1,6 +1,8 @@
 // The studio's buttons, message box, media choice and frame shape, offscreen.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/profile.h"
+#include "studio/projects/remembered.h"
 #include "studio/shell/animbutton.h"
 #include "studio/shell/dialog.h"
 #include "studio/shell/imagebutton.h"
@@ -201,25 +205,41 @@ static bool open_dialog_answer(int kind, QString &path) {
 TEST(MediaChoice, EmptyNameGoesStraightToTheOpenDialog) {
   app();
   open_dialog_set_hook(open_dialog_answer);
+  // At first the dialogs start in the user's Pictures and Music folders (XDG user-dirs).
+  const QString home = QDir::homePath();
+  QDir(home).mkpath("Bilder");
+  QDir(home).mkpath(".config");
+  QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME", home + "/.config") + "/user-dirs.dirs");
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  dirs.close();
+  EXPECT_EQ(open_dialog_last_folder(MEDIA_PICTURE), home + "/Bilder");
+  EXPECT_EQ(open_dialog_last_folder(MEDIA_MUSIC), home) << "no Music folder: the home folder";
   QString buffer;
   open_dialog_calls = 0;
   EXPECT_TRUE(media_choice_dialog(nullptr, MEDIA_MUSIC, buffer, "Music"));
   EXPECT_EQ(open_dialog_calls, 1);
   EXPECT_EQ(buffer, QCoreApplication::applicationFilePath());
   EXPECT_EQ(open_dialog_last_folder(MEDIA_MUSIC), QCoreApplication::applicationDirPath());
-  EXPECT_TRUE(open_dialog_last_folder(MEDIA_PICTURE).isEmpty()) << "each kind keeps its own folder";
+  EXPECT_EQ(open_dialog_last_folder(MEDIA_PICTURE), home + "/Bilder") << "each kind keeps its own folder";
+  // Kept in the settings file for the next run.
+  char kept[4096];
+  profile_get_string(QFile::encodeName(studio_settings_file()).constData(), "Folders", FOLDER_MUSIC, "", kept,
+                     (int)sizeof kept);
+  EXPECT_EQ(QString::fromUtf8(kept), QCoreApplication::applicationDirPath());
 
-  // With a name: unticking and OK removes the media; Esc keeps it.
+  // With a name: the dialog names the file; unticking and OK removes the media; Esc keeps it.
   buffer = "bckgmusic.mid";
   QTimer::singleShot(0, [] {
     auto *dialog = qobject_cast<MediaChoiceDialog *>(QApplication::activeModalWidget());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Set Music");
+    EXPECT_EQ(dialog->currentText(), "Now: Sunny Day.mid");
     dialog->useBox()->setChecked(false);
     EXPECT_FALSE(dialog->browseButton()->isEnabled());
     QTest::keyClick(dialog, Qt::Key_Return);
   });
-  EXPECT_TRUE(media_choice_dialog(nullptr, MEDIA_MUSIC, buffer, "Music"));
+  EXPECT_TRUE(media_choice_dialog(nullptr, MEDIA_MUSIC, buffer, "Music", "Sunny Day.mid"));
   EXPECT_TRUE(buffer.isEmpty());
   buffer = "bckgmusic.mid";
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
