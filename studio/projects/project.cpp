@@ -822,6 +822,8 @@ static int write_preview(const open_project &r, const std::string &path) {
     source = decoded = pic_load_reduced(work_file(name).c_str(), PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, 1);
   if (!source) return 0;
   int w = source->w, h = source->h;
+  // The kept picture is smaller than the photo: the thumbnail's size comes from the photo's own size.
+  if (source == r.picture_bitmap && r.picture_w > 0 && r.picture_h > 0) w = r.picture_w, h = r.picture_h;
   fit_inside(PROJECT_PREVIEW_W, PROJECT_PREVIEW_H, &w, &h, 1);
   img_view *preview = pic_new(w > 0 ? w : 1, h > 0 ? h : 1, IMG_24BIT);
   int ok = preview && pic_resample(preview, source) && pic_save_bmp(preview, path.c_str());

@@ -160,7 +160,9 @@ else
   click_at $((220 + 30)) $action_y
   if dialog_shot "Send Mail" firsthour_8_send_mail.png; then
     xdotool type --delay 10 "friend@example.com"
-    xdotool key Return
+    # Send: 131,261 50 x 14 of the dialog's 380 x 282 units (Enter is not bound to it).
+    eval "$(xdotool getwindowgeometry --shell "$(other_window "^Send Mail\$" 2)")"
+    xdotool mousemove $((X + WIDTH * 156 / 380)) $((Y + HEIGHT * 268 / 282)) sleep 0.2 click 1
     # The attachment is the whole game file, its picture taken from the 108 MP photo: give it time.
     for _ in $(seq 180); do [ -s "$studio/mail.txt" ] && break; sleep 0.5; done
     sleep 1
