@@ -206,6 +206,7 @@ static void solve(void) {
 // ---- Play -----------------------------------------------------------------------------------------------------
 
 static void after(match_outcome outcome, int x, int y) {
+  io_log("pairs: click at %d %d gives %d (time %d)\n", x, y, (int)outcome, t.game_ms);
   if (outcome == MATCH_IGNORED) return;
   if (outcome == MATCH_PAIR || outcome == MATCH_SOLVED) {
     if (t.join_sound >= 0) io_sound_play(t.join_sound);
