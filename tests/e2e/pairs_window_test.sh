@@ -13,6 +13,7 @@ if [ -z "${GAME_E2E_INSIDE:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/studio_lib.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -20,11 +21,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$game_dir/game.exe" "$dist/Pixolan.dll" "$dist/data.pck" "$work/"
 cp "$picture" "$work/image.jpg"
-# Six card pictures cut from the picture, one missing name (its pair is left out) and one unsafe name.
+# Six card pictures in six hues of the picture, one missing name (its pair is left out) and one unsafe name.
 pairs=6
 for i in 0 1 2 3 4 5; do
-  convert "$picture" -gravity center -crop 40%x40%+$((i * 60 - 150))+$((i * 40 - 100)) +repage -resize 200x200 \
-    -fill white -pointsize 60 -annotate +0+0 "$i" "$work/mem_$i.jpg"
+  convert "$picture" -resize 300x300^ -gravity center -extent 200x200 -modulate 100,120,$((i * 33)) "$work/mem_$i.jpg"
 done
 printf '[MAIN]\r\ntype=2\r\nname=Orv Pair Match\r\nimage=image.jpg\r\nimage_w=768\r\nimage_h=1024\r\nshowtimecompletion=1\r\nmem_n=8\r\n' \
   > "$work/gsetup.ini"
@@ -46,12 +46,19 @@ else
   y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
   import -window root "$shots/pairs_face_down.png" || fail "screenshot face down"
   grep -q "pairs: deal of $pairs pairs" "$log" || fail "no deal of $pairs pairs in the log"
-  click() {  # card number
-    local at
+  click() {  # card number: clicks until the log shows the click taken (not ignored), at most 4 times
+    local at before
     at=$(awk -v c="$1" '$1 == "pairs:" && $2 == "card" && $3 == c {print $7, $8}' "$log" | tail -1)
     set -- $at
-    xdotool mousemove $((x + $1)) $((y + 29 + $2)) click 1
-    sleep 0.6
+    for _ in 1 2 3 4; do
+      before=$(grep -c "gives [1-4] " "$log")
+      xdotool mousemove $((x + $1)) $((y + 29 + $2)) sleep 0.2 click 1
+      for _ in $(seq 30); do
+        [ "$(grep -c "gives [1-4] " "$log")" != "$before" ] && { sleep 0.3; return 0; }
+        sleep 0.1
+      done
+    done
+    fail "a click at $1 $2 was not taken"
   }
   cards_of() { awk -v p="$1" '$1 == "pairs:" && $2 == "card" && $5 == p {print $3}' "$log" | tail -2; }
   # A non-pair first: card of picture 0 and card of picture 1; they turn back by themselves.
@@ -67,7 +74,7 @@ else
   grep -q "pairs: solved in $((pairs + 1)) turns" "$log" || fail "not solved in $((pairs + 1)) turns"
   xdotool key Return   # the completion window's OK
   sleep 1
-  xdotool windowclose "$wid" 2>/dev/null || xdotool key --window "$wid" alt+F4
+  game_close "$wid" || fail "the game window did not close"
 fi
 for _ in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.5; done
 if kill -0 $pid 2>/dev/null; then
