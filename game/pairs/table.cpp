@@ -140,15 +140,22 @@ static void deal(void) {
   window_invalidate(t.room);
 }
 
+// The board right of the Controls panel's first place, below the turns and time line.
+static void lay_out(int pairs) {
+  int panel_w = 0, panel_h = 0;
+  window_get_size(controls_panel(), &panel_w, &panel_h);
+  const int left = CONTROLS_X + panel_w + TABLE_MARGIN;
+  match_board(pairs, left, TABLE_STATUS_H, screen.width - left - TABLE_MARGIN,
+              screen.height - TABLE_STATUS_H - TABLE_MARGIN, &t.board);
+}
+
 void table_start_game(void) {
   const PairsSetup *setup = gsetup_get();
   io_set_cursor(IO_CURSOR_HOURGLASS);
   free_pictures();
   // The board for the pairs of the setup; pictures that do not load leave their pair out, and the board is
   // laid out again for the pairs left.
-  const int top = TABLE_STATUS_H;
-  match_board(setup->mem_n, TABLE_MARGIN, top, screen.width - 2 * TABLE_MARGIN, screen.height - top - TABLE_MARGIN,
-              &t.board);
+  lay_out(setup->mem_n);
   for (int i = 0; i < setup->mem_n; i++)
     if (img *face = load_fitted(setup->mem_image[i], t.board.edge, t.board.edge)) t.face[t.pairs++] = face;
   t.playing = t.pairs >= MATCH_MIN_PAIRS;
@@ -159,8 +166,7 @@ void table_start_game(void) {
     return;
   }
   if (t.pairs != setup->mem_n) {
-    match_board(t.pairs, TABLE_MARGIN, top, screen.width - 2 * TABLE_MARGIN, screen.height - top - TABLE_MARGIN,
-                &t.board);
+    lay_out(t.pairs);
     for (int i = 0; i < t.pairs; i++) {   // refitted to the new card size
       img_free(t.face[i]);
       t.face[i] = load_fitted(setup->mem_image[i], t.board.edge, t.board.edge);
