@@ -2,4 +2,7 @@
 if(TARGET game AND TARGET pixolan AND TARGET data_pack)
   suite_bench(NAME kernel_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kernel_bench.cpp LIBS)
   add_dependencies(kernel_bench game pixolan data_pack)
+  if(TARGET pairs)
+    add_dependencies(kernel_bench pairs)
+  endif()
 endif()

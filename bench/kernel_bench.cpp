@@ -37,8 +37,9 @@ double cpu_ns(pid_t pid) {
   return total;
 }
 
-// A game folder as the launcher leaves it, plus the settings a player left behind (empty: none).
-std::string make_game_folder(const std::string &settings) {
+// A game folder as the launcher leaves it, plus the settings a player left behind (empty: none). pairs > 0:
+// a Pair Match game of that many pairs, every card the sample picture.
+std::string make_game_folder(const std::string &settings, int pairs) {
   char folder[] = "/tmp/kernel-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
@@ -46,31 +47,40 @@ std::string make_game_folder(const std::string &settings) {
   const std::string dist = SUITE_DIST_DIR;
   for (const char *name : {"data.pck", "Pixolan.dll"})
     if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
+  // The pairs game finds the codec library beside itself, so it runs from the folder.
+  if (!failed && pairs) fs::copy_file(dist + "/pairs/game.exe", std::string(folder) + "/game.exe", failed);
   if (!failed)
     fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", std::string(folder) + "/image.jpg",
                   failed);
+  std::string cards;
+  for (int i = 0; i < pairs && !failed; i++) {
+    const std::string name = "mem_" + std::to_string(i) + ".jpg";
+    fs::copy_file(std::string(folder) + "/image.jpg", std::string(folder) + "/" + name, failed);
+    cards += "mem_image_" + std::to_string(i) + "=" + name + "\n";
+  }
   if (!failed && !settings.empty()) fs::create_directory(std::string(folder) + "/sfiles", failed);
   if (failed) {
     fs::remove_all(folder, failed);
     return "";
   }
   std::ofstream(std::string(folder) + "/gsetup.ini")
-      << "[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n";
+      << (pairs ? "[MAIN]\ntype=2\nname=Idle Game\nimage=image.jpg\nmem_n=" + std::to_string(pairs) + "\n" + cards
+                : std::string("[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n"));
   if (!settings.empty()) std::ofstream(std::string(folder) + "/sfiles/config.ini") << settings;
   return folder;
 }
 
 // Starts dist/game.exe in the folder (headless unless DISPLAY is given), lets it settle past the loading
 // box, then measures its CPU time over a stretch in which the player does nothing.
-void idle_game(benchmark::State &state, const std::string &settings) {
-  const std::string folder = make_game_folder(settings);
+void idle_game(benchmark::State &state, const std::string &settings, int pairs = 0) {
+  const std::string folder = make_game_folder(settings, pairs);
   if (folder.empty()) {
     state.SkipWithError("cannot fill the game folder: are data.pck and Pixolan.dll built?");
     return;
   }
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string game = std::string(SUITE_DIST_DIR) + "/game.exe";
+  const std::string game = pairs ? folder + "/game.exe" : std::string(SUITE_DIST_DIR) + "/game.exe";
   const double seconds = 6.0;
   double cpu_ms_per_s = -1;
   for (auto _ : state) {
@@ -113,6 +123,12 @@ void BM_IdleGameCpuZoomedGhost(benchmark::State &state) {
   idle_game(state, "[PLAYROOM]\nGhostVisible=1\nPictureIZoom=4\n");
 }
 BENCHMARK(BM_IdleGameCpuZoomedGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Pair Match game at rest: 12 pairs face down, only the time line changes once a second.
+void BM_IdlePairsCpu(benchmark::State &state) {
+  idle_game(state, "", 12);
+}
+BENCHMARK(BM_IdlePairsCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

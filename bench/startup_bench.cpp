@@ -1,5 +1,5 @@
-// Start-up of the finished game: wall time from starting dist/game.exe to its first frame of a difficulty-9
-// game on the sample picture, without the loading box's minimum time (GAME_STARTUP_PROBE drops it and makes
+// Start-up of the finished games: wall time from starting dist/game.exe to its first frame of a difficulty-9
+// game on the sample picture (and dist/pairs/game.exe to its dealt board of 12 or 50 pairs), without the loading box's minimum time (GAME_STARTUP_PROBE drops it and makes
 // the game say "first frame" on standard output). The game runs headless on a screen of 1706 x 1309, which
 // gives a play room of 1280 x 960, so the figure does not depend on the machine's display. Besides the time,
 // the game's peak resident memory up to its first frames. The sample picture is 768 x 1024; the large case
@@ -54,15 +54,25 @@ bool write_stretched_sample(const std::string &path, int width, int height) {
 }
 
 // A game folder beside nothing else: the built game, pack and codec, the picture and a setup file.
-// width 0: the sample picture as it is.
-std::string make_game_folder(int width, int height) {
+// width 0: the sample picture as it is. pairs > 0: a Pair Match game of that many cards (the sample fitted
+// into a card of the export's size on the 800 x 600 table, as the studio writes them).
+std::string make_game_folder(int width, int height, int pairs = 0) {
   char folder[] = "/tmp/startup-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
   const std::string dist = SUITE_DIST_DIR;
   std::error_code failed;
-  for (const char *name : {"game.exe", "data.pck", "Pixolan.dll"})
-    if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
+  for (const char *name : {"game.exe", "data.pck", "Pixolan.dll"}) {
+    const std::string from = dist + (pairs && std::string(name) == "game.exe" ? "/pairs/" : "/") + name;
+    if (!failed) fs::copy_file(from, std::string(folder) + "/" + name, failed);
+  }
+  std::string cards;
+  for (int i = 0; i < pairs && !failed; i++) {
+    const int edge = pairs <= 12 ? 127 : 56;
+    if (!write_stretched_sample(std::string(folder) + "/mem_" + std::to_string(i) + ".jpg", edge, edge))
+      failed = std::make_error_code(std::errc::io_error);
+    cards += "mem_image_" + std::to_string(i) + "=mem_" + std::to_string(i) + ".jpg\r\n";
+  }
   const std::string picture = std::string(folder) + "/image.jpg";
   if (!failed && width == 0)
     fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", picture, failed);
@@ -73,7 +83,10 @@ std::string make_game_folder(int width, int height) {
     return "";
   }
   std::ofstream(std::string(folder) + "/gsetup.ini", std::ios::binary)
-      << "[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\njp_rotate=1\r\n";
+      << (pairs ? "[MAIN]\r\ntype=2\r\nname=Startup Game\r\nimage=image.jpg\r\nmem_n=" + std::to_string(pairs) +
+                      "\r\n" + cards
+                : std::string("[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\n"
+                              "jp_rotate=1\r\n"));
   std::ofstream(std::string(folder) + "/screen.json")
       << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1706, "height": 1309, "logicalDpi": 96,)"
          R"( "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -139,8 +152,8 @@ double time_to_first_frame(const std::string &folder, double *peak_mb) {
   return seconds;
 }
 
-void game_startup(benchmark::State &state, int width, int height) {
-  const std::string folder = make_game_folder(width, height);
+void game_startup(benchmark::State &state, int width, int height, int pairs = 0) {
+  const std::string folder = make_game_folder(width, height, pairs);
   if (folder.empty()) {
     state.SkipWithError("cannot make the game folder: are game.exe, data.pck and Pixolan.dll built?");
     return;
@@ -172,6 +185,17 @@ void BM_GameStartup1600x1200(benchmark::State &state) {
   game_startup(state, 1600, 1200);
 }
 BENCHMARK(BM_GameStartup1600x1200)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Pair Match game (dist/pairs/game.exe) with 12 and 50 pairs: start to the first frame of the dealt board.
+void BM_PairsStartup12(benchmark::State &state) {
+  game_startup(state, 0, 0, 12);
+}
+BENCHMARK(BM_PairsStartup12)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PairsStartup50(benchmark::State &state) {
+  game_startup(state, 0, 0, 50);
+}
+BENCHMARK(BM_PairsStartup50)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 #include "shared/gsetup_keys.h"
 #include "shared/package.h"
 #include "shared/project_keys.h"
-#include "studio/distribution/cards.h"
+#include "shared/cards.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/photo.h"
 #include "studio/projects/picture.h"

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "shared/cards.h"
 #include "shared/project_keys.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/photo.h"
@@ -223,27 +224,10 @@ int cards_set_back(const char *path) {
   return 1;
 }
 
-void cards_layout(int n, int *columns, int *rows) {
-  *columns = *rows = 0;
-  if (n <= 0) return;
-  const int c0 = (int)std::ceil(std::sqrt((double)n));
-  const int r0 = (int)std::ceil((double)n / c0);
-  int least_waste = -1;
-  for (int c = c0 - 1; c <= c0 + 1; c++)
-    for (int r = r0 - 1; r <= r0 + 1; r++) {
-      if (c <= 0 || r <= 0 || c * r < n || r > c || (double)c / r > 1.5) continue;
-      if (least_waste < 0 || c * r - n < least_waste) {   // on equal waste the first one stays
-        least_waste = c * r - n;
-        *columns = c;
-        *rows = r;
-      }
-    }
-}
-
 bool cards_full(int pictures) {
   if (pictures <= 0) return false;
   int columns = 0, rows = 0;
-  cards_layout(2 * pictures, &columns, &rows);
+  card_layout(2 * pictures, &columns, &rows);
   return columns > 0 && columns * rows == 2 * pictures;
 }
 

@@ -57,8 +57,6 @@ img_view *cards_load_fitted(const char *path, int box_w, int box_h);
 // The card thumbnail of a fitted picture: 128 x 128 white, the picture centred, a one-pixel black frame.
 img_view *cards_make_thumbnail(const img_view *fitted);
 
-// Board of n cards: columns and rows (0 x 0 for n <= 0).
-void cards_layout(int n, int *columns, int *rows);
 bool cards_full(int pictures);              // the layout of 2 x pictures cards wastes nothing
 int cards_add_suggestion(int pictures);     // least a > 0 making pictures + a full
 int cards_delete_suggestion(int pictures);  // least d > 0 making pictures - d full; 0 when none

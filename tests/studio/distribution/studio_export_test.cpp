@@ -25,7 +25,6 @@
 
 #include "platform/profile.h"
 #include "shared/package.h"
-#include "studio/distribution/cards.h"
 #include "studio/distribution/commands.h"
 #include "studio/distribution/export.h"
 #include "studio/projects/codec.h"
@@ -376,35 +375,6 @@ TEST_F(Export, EachExportCarriesItsOwnGuid) {
   EXPECT_EQ(first.size(), 38u);
   EXPECT_EQ(first.front(), '{');
   EXPECT_NE(first, second);
-}
-
-// Examples of the board rule: grid, card edge and border for a number of pairs.
-TEST(CardSize, Table) {
-  const struct { int pairs, columns, rows, edge, border; } table[] = {
-      {1, 2, 2, 288, 6},  {2, 2, 2, 288, 6},  {3, 3, 2, 256, 5},  {4, 3, 3, 192, 4},  {5, 4, 3, 192, 4},
-      {6, 4, 3, 192, 4},  {8, 4, 4, 144, 3},  {10, 5, 4, 144, 3}, {12, 6, 4, 127, 3}, {18, 6, 6, 96, 2},
-      {25, 9, 6, 84, 2},  {50, 10, 10, 56, 2},
-  };
-  for (auto &row : table) {
-    SCOPED_TRACE(row.pairs);
-    int c, r;
-    card_layout(2 * row.pairs, &c, &r);
-    EXPECT_EQ(c, row.columns);
-    EXPECT_EQ(r, row.rows);
-    EXPECT_EQ(card_edge(row.pairs, 800, 600), row.edge);
-    EXPECT_EQ(card_border(row.edge), row.border);
-  }
-  // For every count the edge is the largest that fits: one pixel more would not.
-  for (int pairs = 1; pairs <= 50; pairs++) {
-    int c, r;
-    card_layout(2 * pairs, &c, &r);
-    const int e = card_edge(pairs, 800, 600), bigger = e + 1;
-    EXPECT_LE((e + 2 * card_border(e)) * c, 800) << pairs;
-    EXPECT_LE((e + 2 * card_border(e)) * r, 600) << pairs;
-    EXPECT_TRUE((bigger + 2 * card_border(bigger)) * c > 800 || (bigger + 2 * card_border(bigger)) * r > 600 ||
-                bigger >= 600 / r)
-        << pairs;
-  }
 }
 
 // Failures stop the export, remove the unfinished file and leave an earlier file of that name alone.

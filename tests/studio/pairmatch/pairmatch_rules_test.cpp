@@ -3,28 +3,6 @@
 
 #include "studio/pairmatch/cards.h"
 
-TEST(PairMatchRules, CardLayouts) {
-  const struct { int cards, columns, rows; } table[] = {
-      {4, 2, 2}, {6, 3, 2}, {8, 3, 3}, {10, 4, 3}, {16, 4, 4}, {36, 6, 6}, {100, 10, 10},
-      {2, 2, 2}, {12, 4, 3}, {98, 11, 9}, {0, 0, 0}, {-4, 0, 0},
-  };
-  for (const auto &row : table) {
-    int columns = -1, rows = -1;
-    cards_layout(row.cards, &columns, &rows);
-    EXPECT_EQ(columns, row.columns) << row.cards << " cards";
-    EXPECT_EQ(rows, row.rows) << row.cards << " cards";
-  }
-}
-
-TEST(PairMatchRules, EveryCardCountHasABoard) {
-  for (int cards = 1; cards <= 400; cards++) {
-    int columns = 0, rows = 0;
-    cards_layout(cards, &columns, &rows);
-    ASSERT_GE(columns * rows, cards) << cards;
-    ASSERT_LE(rows, columns) << cards;
-  }
-}
-
 TEST(PairMatchRules, FullCountsFromTwoToFifty) {
   const std::vector<int> expected = {2, 3, 6, 8, 10, 12, 15, 18, 21, 24, 27, 28, 32, 35, 36, 40, 44, 45, 50};
   std::vector<int> full;

@@ -1,5 +1,5 @@
 // The Pair Match board: card layout and card size.
-#include "studio/distribution/cards.h"
+#include "shared/cards.h"
 
 #include <cassert>
 #include <cmath>

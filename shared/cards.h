@@ -1,5 +1,5 @@
-// The Pair Match board: how many columns and rows a number of cards is laid out in, and the card size
-// that fits that board on the game's table.
+// The Pair Match board the studio and the game share: how many columns and rows a number of cards is laid
+// out in, and the card size that fits that board on the game's table.
 #pragma once
 
 enum { CARD_TABLE_W = 800, CARD_TABLE_H = 600 };
