@@ -56,12 +56,19 @@ void room_describe(int width, int height) {
 
 // ---- Game start and end -----------------------------------------------------------------------------------------
 
-static void log_board(const char *what) {
-  char text[BOARD_CELLS * 4 + 32];
+// One line for scripted players, in the debug log and on the standard output (which the launcher passes on):
+// "tiles: WHAT board COLS ROWS BLANK_COL BLANK_ROW: TILES at X Y tile W H moves N" (screen coordinates of
+// the room).
+static void report(const char *what) {
+  char text[BOARD_CELLS * 4 + 32], line[sizeof text + 128];
   board_describe(text, sizeof text);
   int x = 0, y = 0, tw = 0, th = 0;
   tiledraw_geometry(&x, &y, &tw, &th);
-  io_log("tiles: %s board %s at %d %d tile %d %d moves %d\n", what, text, x, y, tw, th, board_moves());
+  snprintf(line, sizeof line, "tiles: %s board %s at %d %d tile %d %d moves %d\n", what, text, x, y, tw, th,
+           board_moves());
+  io_log("%s", line);
+  fputs(line, stdout);
+  fflush(stdout);
 }
 
 static uint32_t new_seed(void) {
@@ -76,7 +83,7 @@ static void shuffle(void) {
   tiledraw_finish();
   tiledraw_invalidate_board();
   tiledraw_set_status(0, 0);
-  log_board("start");
+  report("start");
 }
 
 static void end_game(void) {
@@ -125,17 +132,18 @@ static void completion(void) {
   controls_unlock(1);
   music_solved();
   message_show_completion(setup->showtimecompletion, timer_seconds(), setup->finaltext, r.game_ms);
+  report(window_visible(message_congrats_window()) ? "completion shown" : "completion hidden");
 }
 
 static void slid(const BoardSlide *slide) {
   if (r.join_sound >= 0) io_sound_play(r.join_sound);
   tiledraw_start_slide(slide, r.game_ms);
   tiledraw_set_status(board_moves(), timer_running_seconds());
-  log_board("slide");
+  report("slide");
   if (board_solved()) {
     timer_add();
     r.solved = 1;
-    log_board("solved");
+    report("solved");
   }
 }
 

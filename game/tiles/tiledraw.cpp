@@ -5,13 +5,14 @@
 #include <cstring>
 #include <utility>
 
+#include "game/resources/clip.h"
 #include "game/resources/draw.h"
 #include "game/resources/font.h"
 #include "game/resources/text.h"
 #include "game/ui/window.h"
 
 enum {
-  STATUS_H = 22,              // the status line's height above the board
+  STATUS_H = 22,              // the status line's height below the board
   STATUS_COLOUR = 0xF0F0F0,
   STATUS_SHADOW = 0x202020,
   LIGHT = 70,                 // the bevel's lift and shade, out of 256
@@ -33,6 +34,15 @@ static struct {
   int fade_level;             // 0..256 while fading, -1 when not
   char status[64];
 } d = {-1, nullptr, nullptr, nullptr, 0, 0, 0, 0, {}, 0, 0, 0, -1, ""};
+
+// Marks a screen rectangle for repainting: through the room window (so that a modal loop gets it), or straight
+// on the clip grid without one.
+static void mark(int x, int y, int w, int h) {
+  if (d.window >= 0)
+    window_invalidate_rect(d.window, x, y, w, h);
+  else
+    clip_mark(x, y, w, h);
+}
 
 // ---- Tiles ----------------------------------------------------------------------------------------------------
 
@@ -103,28 +113,24 @@ int tiledraw_cell_at(int x, int y, int *col, int *row) {
 }
 
 void tiledraw_invalidate_board(void) {
-  if (d.window < 0) return;
-  window_invalidate_rect(d.window, d.x, d.y - STATUS_H, board_cols() * d.tile_w, board_rows() * d.tile_h + STATUS_H);
+  if (d.tiles) mark(d.x, d.y, board_cols() * d.tile_w, board_rows() * d.tile_h + STATUS_H);
 }
 
 // ---- Animations -----------------------------------------------------------------------------------------------
 
 // The strip a slide covers: its tiles' cells and the one they move into.
 static void invalidate_slide(void) {
-  if (!d.slide.count || d.window < 0) return;
+  if (!d.slide.count) return;
   const int first = d.slide.cells[0] + d.slide.dy * board_cols() + d.slide.dx;
   const int last = d.slide.cells[d.slide.count - 1];
   int c0 = first % board_cols(), r0 = first / board_cols(), c1 = last % board_cols(), r1 = last / board_cols();
   if (c0 > c1) std::swap(c0, c1);
   if (r0 > r1) std::swap(r0, r1);
-  window_invalidate_rect(d.window, d.x + c0 * d.tile_w, d.y + r0 * d.tile_h, (c1 - c0 + 1) * d.tile_w,
-                         (r1 - r0 + 1) * d.tile_h);
+  mark(d.x + c0 * d.tile_w, d.y + r0 * d.tile_h, (c1 - c0 + 1) * d.tile_w, (r1 - r0 + 1) * d.tile_h);
 }
 
 static void invalidate_cell(int cell) {
-  if (d.window < 0) return;
-  window_invalidate_rect(d.window, d.x + cell % board_cols() * d.tile_w, d.y + cell / board_cols() * d.tile_h,
-                         d.tile_w, d.tile_h);
+  mark(d.x + cell % board_cols() * d.tile_w, d.y + cell / board_cols() * d.tile_h, d.tile_w, d.tile_h);
 }
 
 void tiledraw_start_slide(const BoardSlide *slide, int now_ms) {
@@ -202,7 +208,7 @@ void tiledraw_set_status(int moves, int seconds) {
   snprintf(text, sizeof text, "Moves: %d    Time: %d:%02d", moves, seconds / 60, seconds % 60);
   if (!strcmp(text, d.status)) return;
   strcpy(d.status, text);
-  if (d.window >= 0) window_invalidate_rect(d.window, d.x, d.y - STATUS_H, board_cols() * d.tile_w, STATUS_H);
+  if (d.tiles) mark(d.x, d.y + board_rows() * d.tile_h, board_cols() * d.tile_w, STATUS_H);
 }
 
 // ---- Frame ------------------------------------------------------------------------------------------------------
@@ -239,6 +245,7 @@ void tiledraw_frame(void) {
     else
       draw_tile(tile, x, y);
   }
+  if (!d.status[0]) return;
   text_set_style(&font12, STATUS_COLOUR, STATUS_SHADOW);
-  text_draw(d.status, d.x, d.y - STATUS_H + 4);
+  text_draw(d.status, d.x, d.y + board_rows() * d.tile_h + 4);
 }

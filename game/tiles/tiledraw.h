@@ -12,7 +12,8 @@ enum {
   TILEDRAW_GAP = 1,          // background left free on each side of a tile
 };
 
-// The scaled picture (screen format, owned by the room; null draws no tiles) centred at (x, y) in `window`.
+// The scaled picture (screen format, owned by the room; null draws no tiles) with its top left at (x, y) of
+// `window` (the room at the screen's origin; -1 marks the clip grid directly).
 void tiledraw_set(int window, const img *picture, int x, int y);
 void tiledraw_release(void);
 // The board's area on the screen and one tile's size.
@@ -29,7 +30,7 @@ int tiledraw_tick(int now_ms);
 int tiledraw_busy(void);
 int tiledraw_fading(void);
 
-// The line above the board ("Moves: n   Time: m:ss"): marked for repainting when it changes.
+// The line below the board ("Moves: n   Time: m:ss"): marked for repainting when it changes.
 void tiledraw_set_status(int moves, int seconds);
 
 // Inside EV_FRAME, after the backdrop: the tiles, the moving ones where the animation has them, the status.
