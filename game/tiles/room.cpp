@@ -41,7 +41,8 @@ static struct {
   int solved;                  // the board is home (the completion has been shown or is fading in)
   int game_ms;                 // game time of the last tick
   int picture_notice_due;
-} r = {-1, -1, 0, 0, 0, 0, nullptr, 0, 0, 0};
+  int completion_unseen;       // the congratulations window is due, not yet seen up
+} r = {-1, -1, 0, 0, 0, 0, nullptr, 0, 0, 0, 0};
 
 // ---- Sizes ------------------------------------------------------------------------------------------------------
 
@@ -131,8 +132,9 @@ static void completion(void) {
   io_fbmouse_applause();
   controls_unlock(1);
   music_solved();
+  r.completion_unseen = 1;
+  // The congratulations window runs its own modal loop: the room's ticks report it from inside.
   message_show_completion(setup->showtimecompletion, timer_seconds(), setup->finaltext, r.game_ms);
-  report(window_visible(message_congrats_window()) ? "completion shown" : "completion hidden");
 }
 
 static void slid(const BoardSlide *slide) {
@@ -171,6 +173,10 @@ static int key(int code) {
 
 static void tick(int now_ms) {
   r.game_ms = now_ms;
+  if (r.completion_unseen && window_visible(message_congrats_window())) {
+    r.completion_unseen = 0;
+    report("completion shown");
+  }
   if (r.picture_notice_due && window_modal_layer() < 0) {
     r.picture_notice_due = 0;
     message_show_notice(ROOM_NO_PICTURE_TEXT);

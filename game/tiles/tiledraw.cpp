@@ -32,8 +32,9 @@ static struct {
   int slide_offset;           // pixels still to go, along the slide's direction
   int fade_start;
   int fade_level;             // 0..256 while fading, -1 when not
+  int revealed;               // the missing tile has faded in (the board solved)
   char status[64];
-} d = {-1, nullptr, nullptr, nullptr, 0, 0, 0, 0, {}, 0, 0, 0, -1, ""};
+} d = {-1, nullptr, nullptr, nullptr, 0, 0, 0, 0, {}, 0, 0, 0, -1, 0, ""};
 
 // Marks a screen rectangle for repainting: through the room window (so that a modal loop gets it), or straight
 // on the clip grid without one.
@@ -81,6 +82,7 @@ void tiledraw_set(int window, const img *picture, int x, int y) {
   d.picture = picture;
   d.slide.count = 0;
   d.fade_level = -1;
+  d.revealed = 0;
   img_free(d.fade);
   d.fade = nullptr;
   d.tile_w = picture ? picture->width / board_cols() : 0;
@@ -137,6 +139,7 @@ void tiledraw_start_slide(const BoardSlide *slide, int now_ms) {
   tiledraw_finish();
   d.slide = *slide;
   d.slide_start = now_ms;
+  d.revealed = 0;
   d.slide_offset = slide->dx ? d.tile_w : d.tile_h;
   invalidate_slide();
 }
@@ -146,6 +149,7 @@ void tiledraw_start_fade(int now_ms) {
   if (!d.tiles) return;
   d.fade_start = now_ms;
   d.fade_level = 0;
+  d.revealed = 0;
   img_free(d.fade);
   d.fade = img_new(d.tile_w, d.tile_h, d.tiles->format);
   invalidate_cell(board_blank_home());
@@ -188,6 +192,7 @@ int tiledraw_tick(int now_ms) {
     const int elapsed = now_ms - d.fade_start;
     if (elapsed >= TILEDRAW_FADE_MS) {
       tiledraw_finish();
+      d.revealed = 1;
       return 1;
     }
     const int level = 256 * elapsed / TILEDRAW_FADE_MS;
@@ -232,13 +237,12 @@ void tiledraw_frame(void) {
   for (int cell = 0; cell < n; cell++) {
     const int tile = board_tile(cell);
     const int x = d.x + cell % board_cols() * d.tile_w, y = d.y + cell / board_cols() * d.tile_h;
-    if (tile == board_blank_home()) {
-      if (!solved) continue;
-      if (d.fade_level >= 0) {
-        if (d.fade) img_draw(d.fade, x + TILEDRAW_GAP, y + TILEDRAW_GAP, TILEDRAW_GAP, TILEDRAW_GAP,
-                             d.tile_w - 2 * TILEDRAW_GAP, d.tile_h - 2 * TILEDRAW_GAP);
-        continue;
-      }
+    if (tile == board_blank_home() && !(solved && d.revealed)) {
+      // Taken out while playing; at the solve it fades in once the last slide has ended.
+      if (solved && d.fade_level >= 0 && d.fade)
+        img_draw(d.fade, x + TILEDRAW_GAP, y + TILEDRAW_GAP, TILEDRAW_GAP, TILEDRAW_GAP, d.tile_w - 2 * TILEDRAW_GAP,
+                 d.tile_h - 2 * TILEDRAW_GAP);
+      continue;
     }
     if (d.slide.count && sliding(cell))
       draw_tile(tile, x - d.slide.dx * d.slide_offset, y - d.slide.dy * d.slide_offset);
