@@ -37,13 +37,14 @@ double cpu_ns(pid_t pid) {
   return total;
 }
 
-// A game folder as the launcher leaves it, plus the settings a player left behind (empty: none).
-std::string make_game_folder(const std::string &settings) {
+// A game folder as the launcher leaves it (the program as "game.exe" beside its pack and codec), plus the settings a player left behind (empty: none).
+std::string make_game_folder(const std::string &settings, const char *program, const std::string &setup) {
   char folder[] = "/tmp/kernel-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
   std::error_code failed;
   const std::string dist = SUITE_DIST_DIR;
+  fs::copy_file(dist + "/" + program, std::string(folder) + "/game.exe", failed);
   for (const char *name : {"data.pck", "Pixolan.dll"})
     if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
   if (!failed)
@@ -54,23 +55,26 @@ std::string make_game_folder(const std::string &settings) {
     fs::remove_all(folder, failed);
     return "";
   }
-  std::ofstream(std::string(folder) + "/gsetup.ini")
-      << "[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n";
+  std::ofstream(std::string(folder) + "/gsetup.ini") << setup;
   if (!settings.empty()) std::ofstream(std::string(folder) + "/sfiles/config.ini") << settings;
   return folder;
 }
 
-// Starts dist/game.exe in the folder (headless unless DISPLAY is given), lets it settle past the loading
-// box, then measures its CPU time over a stretch in which the player does nothing.
-void idle_game(benchmark::State &state, const std::string &settings) {
-  const std::string folder = make_game_folder(settings);
+const char jigsaw_setup[] = "[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n";
+
+// Starts a copy of the game program (dist/game.exe, or another game's under dist) in the folder (headless unless
+// DISPLAY is given), lets it settle past the loading box, then measures its CPU time over a stretch in which
+// the player does nothing.
+void idle_game(benchmark::State &state, const std::string &settings, const char *program = "game.exe",
+               const std::string &setup = jigsaw_setup) {
+  const std::string folder = make_game_folder(settings, program, setup);
   if (folder.empty()) {
-    state.SkipWithError("cannot fill the game folder: are data.pck and Pixolan.dll built?");
+    state.SkipWithError("cannot fill the game folder: are the program, data.pck and Pixolan.dll built?");
     return;
   }
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string game = std::string(SUITE_DIST_DIR) + "/game.exe";
+  const std::string game = folder + "/game.exe";
   const double seconds = 6.0;
   double cpu_ms_per_s = -1;
   for (auto _ : state) {
@@ -113,6 +117,13 @@ void BM_IdleGameCpuZoomedGhost(benchmark::State &state) {
   idle_game(state, "[PLAYROOM]\nGhostVisible=1\nPictureIZoom=4\n");
 }
 BENCHMARK(BM_IdleGameCpuZoomedGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Tile Shuffle game, 4 x 4, untouched (its clock line changes once a second).
+void BM_IdleTilesCpu(benchmark::State &state) {
+  idle_game(state, "", "tiles/game.exe",
+            "[MAIN]\ntype=1\nname=Idle Tiles\nimage=image.jpg\nimage_w=800\nimage_h=600\nscr_cx=4\nscr_cy=4\n");
+}
+BENCHMARK(BM_IdleTilesCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

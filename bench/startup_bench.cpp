@@ -53,15 +53,18 @@ bool write_stretched_sample(const std::string &path, int width, int height) {
   return ok;
 }
 
-// A game folder beside nothing else: the built game, pack and codec, the picture and a setup file.
-// width 0: the sample picture as it is.
-std::string make_game_folder(int width, int height) {
+const char jigsaw_setup[] = "[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\njp_rotate=1\r\n";
+
+// A game folder beside nothing else: the built game (`program` under dist), pack and codec, the picture and a
+// setup file. width 0: the sample picture as it is.
+std::string make_game_folder(int width, int height, const char *program, const char *setup) {
   char folder[] = "/tmp/startup-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
   const std::string dist = SUITE_DIST_DIR;
   std::error_code failed;
-  for (const char *name : {"game.exe", "data.pck", "Pixolan.dll"})
+  fs::copy_file(dist + "/" + program, std::string(folder) + "/game.exe", failed);
+  for (const char *name : {"data.pck", "Pixolan.dll"})
     if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
   const std::string picture = std::string(folder) + "/image.jpg";
   if (!failed && width == 0)
@@ -72,8 +75,7 @@ std::string make_game_folder(int width, int height) {
     fs::remove_all(folder, failed);
     return "";
   }
-  std::ofstream(std::string(folder) + "/gsetup.ini", std::ios::binary)
-      << "[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\njp_rotate=1\r\n";
+  std::ofstream(std::string(folder) + "/gsetup.ini", std::ios::binary) << setup;
   std::ofstream(std::string(folder) + "/screen.json")
       << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1706, "height": 1309, "logicalDpi": 96,)"
          R"( "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -139,8 +141,9 @@ double time_to_first_frame(const std::string &folder, double *peak_mb) {
   return seconds;
 }
 
-void game_startup(benchmark::State &state, int width, int height) {
-  const std::string folder = make_game_folder(width, height);
+void game_startup(benchmark::State &state, int width, int height, const char *program = "game.exe",
+                  const char *setup = jigsaw_setup) {
+  const std::string folder = make_game_folder(width, height, program, setup);
   if (folder.empty()) {
     state.SkipWithError("cannot make the game folder: are game.exe, data.pck and Pixolan.dll built?");
     return;
@@ -172,6 +175,13 @@ void BM_GameStartup1600x1200(benchmark::State &state) {
   game_startup(state, 1600, 1200);
 }
 BENCHMARK(BM_GameStartup1600x1200)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Tile Shuffle game, 4 x 4, on the sample picture.
+void BM_TilesStartup(benchmark::State &state) {
+  game_startup(state, 0, 0, "tiles/game.exe",
+               "[MAIN]\r\ntype=1\r\nname=Startup Tiles\r\nimage=image.jpg\r\nscr_cx=4\r\nscr_cy=4\r\n");
+}
+BENCHMARK(BM_TilesStartup)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
