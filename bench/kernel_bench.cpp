@@ -37,18 +37,19 @@ double cpu_ns(pid_t pid) {
   return total;
 }
 
-// A game folder as the launcher leaves it, plus the settings a player left behind (empty: none). pairs > 0:
-// a Pair Match game of that many pairs, every card the sample picture.
-std::string make_game_folder(const std::string &settings, int pairs) {
+// A game folder as the launcher leaves it (the program as "game.exe" beside its pack and codec), plus the
+// settings a player left behind (empty: none). pairs > 0: that many Pair Match cards, every card the sample
+// picture, named in the setup.
+std::string make_game_folder(const std::string &settings, const char *program, const std::string &setup,
+                             int pairs = 0) {
   char folder[] = "/tmp/kernel-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
   std::error_code failed;
   const std::string dist = SUITE_DIST_DIR;
+  fs::copy_file(dist + "/" + program, std::string(folder) + "/game.exe", failed);
   for (const char *name : {"data.pck", "Pixolan.dll"})
     if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
-  // The pairs game finds the codec library beside itself, so it runs from the folder.
-  if (!failed && pairs) fs::copy_file(dist + "/pairs/game.exe", std::string(folder) + "/game.exe", failed);
   if (!failed)
     fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/assets/sample/sample.jpg", std::string(folder) + "/image.jpg",
                   failed);
@@ -64,23 +65,26 @@ std::string make_game_folder(const std::string &settings, int pairs) {
     return "";
   }
   std::ofstream(std::string(folder) + "/gsetup.ini")
-      << (pairs ? "[MAIN]\ntype=2\nname=Idle Game\nimage=image.jpg\nmem_n=" + std::to_string(pairs) + "\n" + cards
-                : std::string("[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n"));
+      << setup << (pairs ? "mem_n=" + std::to_string(pairs) + "\n" + cards : std::string());
   if (!settings.empty()) std::ofstream(std::string(folder) + "/sfiles/config.ini") << settings;
   return folder;
 }
 
-// Starts dist/game.exe in the folder (headless unless DISPLAY is given), lets it settle past the loading
-// box, then measures its CPU time over a stretch in which the player does nothing.
-void idle_game(benchmark::State &state, const std::string &settings, int pairs = 0) {
-  const std::string folder = make_game_folder(settings, pairs);
+const char jigsaw_setup[] = "[MAIN]\ntype=0\nname=Idle Game\nimage=image.jpg\nimage_w=800\nimage_h=600\njp_diff=9\n";
+
+// Starts a copy of the game program (dist/game.exe, or another game's under dist) in the folder (headless unless
+// DISPLAY is given), lets it settle past the loading box, then measures its CPU time over a stretch in which
+// the player does nothing.
+void idle_game(benchmark::State &state, const std::string &settings, const char *program = "game.exe",
+               const std::string &setup = jigsaw_setup, int pairs = 0) {
+  const std::string folder = make_game_folder(settings, program, setup, pairs);
   if (folder.empty()) {
-    state.SkipWithError("cannot fill the game folder: are data.pck and Pixolan.dll built?");
+    state.SkipWithError("cannot fill the game folder: are the program, data.pck and Pixolan.dll built?");
     return;
   }
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string game = pairs ? folder + "/game.exe" : std::string(SUITE_DIST_DIR) + "/game.exe";
+  const std::string game = folder + "/game.exe";
   const double seconds = 6.0;
   double cpu_ms_per_s = -1;
   for (auto _ : state) {
@@ -126,9 +130,16 @@ BENCHMARK(BM_IdleGameCpuZoomedGhost)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // The Pair Match game at rest: 12 pairs face down, only the time line changes once a second.
 void BM_IdlePairsCpu(benchmark::State &state) {
-  idle_game(state, "", 12);
+  idle_game(state, "", "pairs/game.exe", "[MAIN]\ntype=2\nname=Idle Game\nimage=image.jpg\n", 12);
 }
 BENCHMARK(BM_IdlePairsCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Tile Shuffle game, 4 x 4, untouched (its clock line changes once a second).
+void BM_IdleTilesCpu(benchmark::State &state) {
+  idle_game(state, "", "tiles/game.exe",
+            "[MAIN]\ntype=1\nname=Idle Tiles\nimage=image.jpg\nimage_w=800\nimage_h=600\nscr_cx=4\nscr_cy=4\n");
+}
+BENCHMARK(BM_IdleTilesCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

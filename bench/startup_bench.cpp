@@ -53,19 +53,18 @@ bool write_stretched_sample(const std::string &path, int width, int height) {
   return ok;
 }
 
-// A game folder beside nothing else: the built game, pack and codec, the picture and a setup file.
-// width 0: the sample picture as it is. pairs > 0: a Pair Match game of that many cards (the sample fitted
-// into a card of the export's size on the 800 x 600 table, as the studio writes them).
-std::string make_game_folder(int width, int height, int pairs = 0) {
+// A game folder beside nothing else: the built game (`program` under dist), pack and codec, the picture and a
+// setup file. width 0: the sample picture as it is. pairs > 0: that many Pair Match cards as well (the sample
+// fitted into a card of the export's size on the 800 x 600 table, as the studio writes them), named in the setup.
+std::string make_game_folder(int width, int height, const char *program, const char *setup, int pairs = 0) {
   char folder[] = "/tmp/startup-bench.XXXXXX";
   if (!mkdtemp(folder)) return "";
   namespace fs = std::filesystem;
   const std::string dist = SUITE_DIST_DIR;
   std::error_code failed;
-  for (const char *name : {"game.exe", "data.pck", "Pixolan.dll"}) {
-    const std::string from = dist + (pairs && std::string(name) == "game.exe" ? "/pairs/" : "/") + name;
-    if (!failed) fs::copy_file(from, std::string(folder) + "/" + name, failed);
-  }
+  fs::copy_file(dist + "/" + program, std::string(folder) + "/game.exe", failed);
+  for (const char *name : {"data.pck", "Pixolan.dll"})
+    if (!failed) fs::copy_file(dist + "/" + name, std::string(folder) + "/" + name, failed);
   std::string cards;
   for (int i = 0; i < pairs && !failed; i++) {
     const int edge = pairs <= 12 ? 127 : 56;
@@ -83,10 +82,7 @@ std::string make_game_folder(int width, int height, int pairs = 0) {
     return "";
   }
   std::ofstream(std::string(folder) + "/gsetup.ini", std::ios::binary)
-      << (pairs ? "[MAIN]\r\ntype=2\r\nname=Startup Game\r\nimage=image.jpg\r\nmem_n=" + std::to_string(pairs) +
-                      "\r\n" + cards
-                : std::string("[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\n"
-                              "jp_rotate=1\r\n"));
+      << setup << (pairs ? "mem_n=" + std::to_string(pairs) + "\r\n" + cards : std::string());
   std::ofstream(std::string(folder) + "/screen.json")
       << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1706, "height": 1309, "logicalDpi": 96,)"
          R"( "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -152,8 +148,9 @@ double time_to_first_frame(const std::string &folder, double *peak_mb) {
   return seconds;
 }
 
-void game_startup(benchmark::State &state, int width, int height, int pairs = 0) {
-  const std::string folder = make_game_folder(width, height, pairs);
+void game_startup(benchmark::State &state, int width, int height, const char *program = "game.exe",
+                  const char *setup = jigsaw_setup, int pairs = 0) {
+  const std::string folder = make_game_folder(width, height, program, setup, pairs);
   if (folder.empty()) {
     state.SkipWithError("cannot make the game folder: are game.exe, data.pck and Pixolan.dll built?");
     return;
@@ -188,14 +185,21 @@ BENCHMARK(BM_GameStartup1600x1200)->Iterations(1)->Repetitions(5)->UseManualTime
 
 // The Pair Match game (dist/pairs/game.exe) with 12 and 50 pairs: start to the first frame of the dealt board.
 void BM_PairsStartup12(benchmark::State &state) {
-  game_startup(state, 0, 0, 12);
+  game_startup(state, 0, 0, "pairs/game.exe", pairs_setup, 12);
 }
 BENCHMARK(BM_PairsStartup12)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PairsStartup50(benchmark::State &state) {
-  game_startup(state, 0, 0, 50);
+  game_startup(state, 0, 0, "pairs/game.exe", pairs_setup, 50);
 }
 BENCHMARK(BM_PairsStartup50)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Tile Shuffle game, 4 x 4, on the sample picture.
+void BM_TilesStartup(benchmark::State &state) {
+  game_startup(state, 0, 0, "tiles/game.exe",
+               "[MAIN]\r\ntype=1\r\nname=Startup Tiles\r\nimage=image.jpg\r\nscr_cx=4\r\nscr_cy=4\r\n");
+}
+BENCHMARK(BM_TilesStartup)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ if [ -z "${INSTALL_E2E_INSIDE:-}" ]; then
   for tool in xvfb-run xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-  for file in Crafton loader.dat Pixolan.dll jp.cab memory.cab; do
+  for file in Crafton loader.dat Pixolan.dll jp.cab memory.cab scramble.cab; do
     [ -e "$build/dist/$file" ] || { echo "SKIP: $build/dist/$file is not built (build everything first)"; exit 77; }
   done
   if [ "$(id -u)" = 0 ] && ! command -v setpriv >/dev/null; then
@@ -43,7 +43,7 @@ fi
 # The installed files of a tree whose prefix is PREFIX.
 check_layout() {
   local prefix=$1 label=$2 size
-  for file in Crafton loader.dat Pixolan.dll jp.cab memory.cab help/index.html help/troubleshooting.html \
+  for file in Crafton loader.dat Pixolan.dll jp.cab memory.cab scramble.cab help/index.html help/troubleshooting.html \
               help/style.css; do
     [ -f "$prefix/lib/crafton/$file" ] || fail "$label: lib/crafton/$file missing"
   done

@@ -1,7 +1,8 @@
 // Plays the author's part for the export's end-to-end test: builds a jigsaw project from a picture and a
-// music file, saves it, and then exports it or test-plays it through the studio's own commands.
-// Usage: studio_export_driver export STUDIO_DIR PICTURE MUSIC DEST
-//        studio_export_driver play STUDIO_DIR PICTURE MUSIC SCREENSHOT
+// music file, saves it, and then exports it or test-plays it through the studio's own commands. With "tiles"
+// last the project is a Tile Shuffle of 4 x 3 tiles with the blank at column 1, row 2 instead.
+// Usage: studio_export_driver export STUDIO_DIR PICTURE MUSIC DEST [tiles]
+//        studio_export_driver play STUDIO_DIR PICTURE MUSIC SCREENSHOT [tiles]
 //        studio_export_driver list STUDIO_DIR          (titles of the projects, one a line)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,14 +53,20 @@ int main(int argc, char **argv) {
   }
   if (argc < 6) return 2;
 
-  project_new(KIND_JIGSAW);
+  const bool tiles = argc > 6 && !std::strcmp(argv[6], "tiles");
+  project_new(tiles ? KIND_TILE_SHUFFLE : KIND_JIGSAW);
   if (!project_set_picture(argv[3]) || !project_set_background_music(argv[4])) {
     std::printf("project not made\n");
     return 1;
   }
-  project.jigsaw_difficulty = 3;
-  project.jigsaw_edge_style = 5;
-  project.jigsaw_rotation = 1;
+  if (tiles) {
+    project_set_grid(4, 3);
+    project_set_blank_tile(1, 2);
+  } else {
+    project.jigsaw_difficulty = 3;
+    project.jigsaw_edge_style = 5;
+    project.jigsaw_rotation = 1;
+  }
   project_set_completion_text("Well done!\r\nYou have put our holiday back together.");
   const project_prompts prompts = {answer_name, answer_replace, nullptr};
   project_save(&prompts);

@@ -18,12 +18,6 @@ unset CRAFTON_PROBE   # the studio's own commands run here, not its window
 mkdir -p "$shots"
 root=$(mktemp -d)
 
-# A studio folder as the build assembles it.
-make_studio() {
-  mkdir -p "$1/projects"
-  cp "$dist/Pixolan.dll" "$dist/loader.dat" "$dist/jp.cab" "$1/"
-  if [ -e "$dist/Crafton" ]; then cp "$dist/Crafton" "$1/"; else echo stub > "$1/Crafton"; fi
-}
 # Waits for the game window, screenshots it after its loading box, and closes it by its close button.
 play_game() {   # SCREENSHOT
   local wid
@@ -39,7 +33,7 @@ play_game() {   # SCREENSHOT
 
 # ---- The author: save and export --------------------------------------------------------------------------
 author="$root/author"
-make_studio "$author"
+make_studio "$author" "$dist"
 register_studio "$XDG_CONFIG_HOME" "$author"
 game="$root/out/My Holiday.exe"
 mkdir -p "$root/out"
@@ -50,12 +44,7 @@ ls "$author/projects" | grep -v '^game_0$' | grep -q . && fail "scratch folders 
 
 # ---- The friend: a fresh home with a studio of his own -------------------------------------------------------
 friend="$root/friend"
-mkdir -p "$friend/home" "$friend/tmp" "$friend/config" "$friend/data" "$friend/cache"
-make_studio "$friend/studio"
-register_studio "$friend/config" "$friend/studio"
-(cd "$friend/home" && exec env HOME="$friend/home" TMPDIR="$friend/tmp/" XDG_CONFIG_HOME="$friend/config" \
-   XDG_DATA_HOME="$friend/data" XDG_CACHE_HOME="$friend/cache" "$game" > "$root/friend.txt" 2>&1) &
-pid=$!
+friend_run "$friend" "$dist" "$game" "$root/friend.txt"
 play_game studio_export_friend_game.png
 wait_end "$pid" 30
 [ "$rc" = 0 ] || fail "the friend's run ended with $rc: $(cat "$root/friend.txt")"

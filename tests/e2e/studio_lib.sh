@@ -201,6 +201,24 @@ register_studio() {
     "$2/Crafton" "$2/projects" > "$1/Kelvane Software/registry.ini"
 }
 
+# A studio folder as the build assembles it in DIST: codec, launcher and every game cabinet built.
+make_studio() {   # FOLDER DIST
+  mkdir -p "$1/projects"
+  cp "$2/Pixolan.dll" "$2/loader.dat" "$2"/*.cab "$1/"
+  if [ -e "$2/Crafton" ]; then cp "$2/Crafton" "$1/"; else echo stub > "$1/Crafton"; fi
+}
+
+# A friend with a fresh home and a studio of his own under FRIEND runs the exported GAME file in the
+# background (pid), its output to OUTPUT.
+friend_run() {   # FRIEND DIST GAME OUTPUT
+  mkdir -p "$1/home" "$1/tmp" "$1/config" "$1/data" "$1/cache"
+  make_studio "$1/studio" "$2"
+  register_studio "$1/config" "$1/studio"
+  (cd "$1/home" && exec env HOME="$1/home" TMPDIR="$1/tmp/" XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data" \
+     XDG_CACHE_HOME="$1/cache" "$3" > "$4" 2>&1) &
+  pid=$!
+}
+
 game_close() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
