@@ -91,7 +91,7 @@ int main(int argc, char **argv) {
     arm(0, folder.c_str(), 1);   // the destination's disk is full
     const bool exported = export_command(&window);
     std::printf("exported %d\n", exported ? 1 : 0);
-    app.quit();
+    app.exit(0);   // not quit(): that closes the window first, and the window asks about the unsaved project
   });
   QTimer::singleShot(60000, [&] {
     std::printf("timed out\n");

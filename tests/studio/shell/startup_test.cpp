@@ -149,7 +149,7 @@ TEST(Startup, PictureNamedAtStartStartsAJigsawPuzzle) {
   StudioFolder studio;
   std::ofstream(studio.dir / "jp.cab") << "stub";   // the Jigsaw Puzzle counts as installed
   const fs::path photo = studio.dir / "holiday photo.jpg";
-  const std::string make = "convert -size 64x48 xc:'#8090a0' '" + photo.string() + "'";   // ImageMagick
+  const std::string make = "convert -size 800x600 xc:'#8090a0' '" + photo.string() + "'";   // ImageMagick
   ASSERT_EQ(std::system(make.c_str()), 0);
   Crafton run(studio.dir, 1024, 768, {photo.string()});
   EXPECT_TRUE(run.waitFor("offered " + photo.string() + " taken")) << run.seen << run.errors();
