@@ -53,6 +53,9 @@ bool write_stretched_sample(const std::string &path, int width, int height) {
   return ok;
 }
 
+const char jigsaw_setup[] = "[MAIN]\r\ntype=0\r\nname=Startup Game\r\nimage=image.jpg\r\njp_diff=9\r\njp_curve=5\r\njp_rotate=1\r\n";
+const char pairs_setup[] = "[MAIN]\r\ntype=2\r\nname=Startup Game\r\nimage=image.jpg\r\n";
+
 // A game folder beside nothing else: the built game (`program` under dist), pack and codec, the picture and a
 // setup file. width 0: the sample picture as it is. pairs > 0: that many Pair Match cards as well (the sample
 // fitted into a card of the export's size on the 800 x 600 table, as the studio writes them), named in the setup.
