@@ -159,6 +159,7 @@ void game_startup(benchmark::State &state, int width, int height, const char *pr
     return;
   }
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + folder + "/screen.json").c_str(), 1);
+  setenv("PLATFORM_NULL_SCREEN", "1706x1309", 1);   // the GTK game's screen without a display
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("GAME_STARTUP_PROBE", "1", 1);
   double peak_mb = -1;

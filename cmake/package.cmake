@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(SUITE_DEB_DEPENDS
   libc6 libstdc++6 libgcc-s1
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6
-  libsdl2-2.0-0 libsdl2-mixer-2.0-0 libturbojpeg0 libpng16-16 libexif12 libwebp7 libheif1
+  libsdl2-2.0-0 libsdl2-mixer-2.0-0 libturbojpeg0 libpng16-16 libexif12 libwebp7 libheif1 libfluidsynth3 libvorbisenc2
   timgm6mb-soundfont xdg-utils)
 list(JOIN SUITE_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

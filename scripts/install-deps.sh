@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   xdg-utils desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool debootstrap
   clang libclang-rt-14-dev
   libgtk-3-dev libpulse-dev libstb-dev libvorbis-dev libfluidsynth-dev
   libexif-dev libwebp-dev libheif-dev libheif-examples webp

@@ -8,7 +8,7 @@
 #include <cstring>
 
 // Every library "game.exe" and "Pixolan.dll" load on Debian 12, directly, through another library or by
-// name at run time (the sound libraries).
+// name at run time (the sound server's), for the games on GTK and for those built on Qt before them.
 static const struct {
   const char *library;
   const char *package;
@@ -21,6 +21,32 @@ static const struct {
     {"libstdc++.so.6", "libstdc++6"},
     {"libgcc_s.so.1", "libgcc-s1"},
     {"libgomp.so.1", "libgomp1"},
+    {"libgtk-3.so.0", "libgtk-3-0"},
+    {"libgdk-3.so.0", "libgtk-3-0"},
+    {"libpangocairo-1.0.so.0", "libpangocairo-1.0-0"},
+    {"libpango-1.0.so.0", "libpango-1.0-0"},
+    {"libpangoft2-1.0.so.0", "libpangoft2-1.0-0"},
+    {"libatk-1.0.so.0", "libatk1.0-0"},
+    {"libatk-bridge-2.0.so.0", "libatk-bridge2.0-0"},
+    {"libatspi.so.0", "libatspi2.0-0"},
+    {"libcairo.so.2", "libcairo2"},
+    {"libcairo-gobject.so.2", "libcairo-gobject2"},
+    {"libgdk_pixbuf-2.0.so.0", "libgdk-pixbuf-2.0-0"},
+    {"libgio-2.0.so.0", "libglib2.0-0"},
+    {"libfribidi.so.0", "libfribidi0"},
+    {"libepoxy.so.0", "libepoxy0"},
+    {"libXdamage.so.1", "libxdamage1"},
+    {"libXcomposite.so.1", "libxcomposite1"},
+    {"libXinerama.so.1", "libxinerama1"},
+    {"libthai.so.0", "libthai0"},
+    {"libdatrie.so.1", "libdatrie1"},
+    {"libpixman-1.so.0", "libpixman-1-0"},
+    {"libxcb-shm.so.0", "libxcb-shm0"},
+    {"libxcb-render.so.0", "libxcb-render0"},
+    {"libjpeg.so.62", "libjpeg62-turbo"},
+    {"libmount.so.1", "libmount1"},
+    {"libblkid.so.1", "libblkid1"},
+    {"libselinux.so.1", "libselinux1"},
     {"libQt6Core.so.6", "libqt6core6"},
     {"libQt6Gui.so.6", "libqt6gui6"},
     {"libQt6Widgets.so.6", "libqt6widgets6"},

@@ -21,7 +21,7 @@ struct setup_program {
   std::vector<std::string> preload;
 };
 static const setup_program setup_programs[] = {
-    {"game.exe", {AUDIO_SDL_LIBRARY, AUDIO_MIXER_LIBRARY}},
+    {"game.exe", {AUDIO_PULSE_SIMPLE_LIBRARY}},
     {"Pixolan.dll", {}},
 };
 

@@ -14,10 +14,11 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/tempfile.h"
+#include "shared/cards.h"
 #include "shared/gsetup_keys.h"
 #include "shared/package.h"
 #include "shared/project_keys.h"
-#include "shared/cards.h"
+#include "studio/distribution/music_pack.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/photo.h"
 #include "studio/projects/picture.h"
@@ -439,6 +440,19 @@ static const char *game_name(int kind) {
   }
 }
 
+// A music file as the games play it (music_pack): a MIDI piece goes in rendered for the game and as it is
+// for the friend's studio.
+static bool add_music(std::FILE *package, const std::string &folder, const std::string &name, const char *key,
+                      setup_file &setup, export_status *status) {
+  music_pack music;
+  music_pack_prepare(folder, name, &music);
+  bool ok = add_file(package, music.game_file, music.game_entry.c_str(), status) &&
+            (!music.keep_source || add_file(package, join(folder, name), name.c_str(), status));
+  music_pack_release(&music);
+  if (ok) setup.put(key, music.game_entry);
+  return ok;
+}
+
 // Everything behind the setup keys; the setup file itself is added by the caller.
 static bool write_body(std::FILE *package, const export_snapshot &s, setup_file &setup, export_status *status) {
   const std::string launcher = join(s.studio_folder, LAUNCHER_FILE);
@@ -462,14 +476,10 @@ static bool write_body(std::FILE *package, const export_snapshot &s, setup_file 
   setup.put(GSETUP_KEY_IMAGE_W, w);
   setup.put(GSETUP_KEY_IMAGE_H, h);
 
-  if (!s.background_music.empty()) {
-    if (!add_file(package, join(s.copy_folder, s.background_music), s.background_music.c_str(), status)) return false;
-    setup.put(GSETUP_KEY_BCKGMUSIC, s.background_music);
-  }
-  if (!s.completion_music.empty()) {
-    if (!add_file(package, join(s.copy_folder, s.completion_music), s.completion_music.c_str(), status)) return false;
-    setup.put(GSETUP_KEY_FINALMUSIC, s.completion_music);
-  }
+  if (!s.background_music.empty() && !add_music(package, s.copy_folder, s.background_music, GSETUP_KEY_BCKGMUSIC, setup, status))
+    return false;
+  if (!s.completion_music.empty() && !add_music(package, s.copy_folder, s.completion_music, GSETUP_KEY_FINALMUSIC, setup, status))
+    return false;
   if (!s.completion_text.empty()) {
     char temp[4096];
     errno = 0;

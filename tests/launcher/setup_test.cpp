@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,29 @@ TEST(SetupProgram, TellsWhatIsMissingAndIsSilentOtherwise) {
   EXPECT_EQ(script.err, "");
   Ran none = run_setup(base / "none", "");
   EXPECT_EQ(none.code, 0);
+}
+
+// On a machine below the desktop baseline setup.exe must name a package for whatever the real game lacks:
+// every library the game loads here (directly or through others, and the sound server's by name) is known.
+TEST(Libtable, EveryLibraryTheGameLoadsHasItsPackage) {
+  if (!fs::exists(GAME_FILE)) GTEST_SKIP() << "game.exe is not built";
+  const std::string command = "LD_TRACE_LOADED_OBJECTS=1 LD_PRELOAD=libpulse-simple.so.0 '" +
+                              libtable_interpreter(GAME_FILE) + "' '" + std::string(GAME_FILE) + "'";
+  std::FILE *listing = popen(command.c_str(), "r");
+  ASSERT_NE(listing, nullptr);
+  char line[1024];
+  int seen = 0;
+  while (std::fgets(line, sizeof line, listing)) {
+    const std::string text = line;
+    const size_t start = text.find_first_not_of(" \t"), arrow = text.find(" => ");
+    if (start == std::string::npos || arrow == std::string::npos) continue;
+    const std::string name = text.substr(start, arrow - start);
+    if (name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0) continue;   // the test build's own
+    seen++;
+    EXPECT_NE(libtable_package(name.c_str()), nullptr) << name;
+  }
+  pclose(listing);
+  EXPECT_GT(seen, 20);
 }
 
 }  // namespace

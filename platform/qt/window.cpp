@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/surface_view.h"
+#include "platform/qt/surface_view.h"
 
 class MainFrame;
 class PlaySurface;

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/bigmem.h"
-#include "platform/surface_view.h"
+#include "platform/qt/surface_view.h"
 
 struct surface_font {
   QFont font;
@@ -296,15 +296,4 @@ void surface_line(int x0, int y0, int x1, int y1) {
   device->drawPoint(QPoint(x0, y0));
   device->drawPoint(QPoint(x1, y1));
   stroke_transform(false);
-}
-
-void surface_rect(int x, int y, int w, int h) {
-  if (!device || w <= 0 || h <= 0)
-    return;
-  // Four strokes rather than the painter's outline, which leaves a corner out once flipped.
-  int right = x + w - 1, bottom = y + h - 1;
-  surface_line(x, y, right, y);
-  surface_line(right, y, right, bottom);
-  surface_line(right, bottom, x, bottom);
-  surface_line(x, bottom, x, y);
 }

@@ -1,5 +1,6 @@
 // Message boxes: error, warning, information and questions.
 #include "platform/msgbox.h"
+#include "platform/msgbox_headless.h"
 
 #include <QAbstractButton>
 #include <QApplication>  // made on demand when a program shows a box before its windows exist
@@ -33,23 +34,12 @@ static bool msgbox_headless(void) {
   return false;
 }
 
-static const char *msgbox_kind(int icon) {
-  switch (icon) {
-    case MSGBOX_WARNING: return "warning";
-    case MSGBOX_INFO: return "info";
-    case MSGBOX_QUESTION: return "question";
-    default: return "error";
-  }
-}
-
 int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
   if (!caption) caption = "Error";
   if (!text) text = "";
   if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
   if (msgbox_headless()) {
-    fprintf(stderr, "[%s] %s: %s\n", msgbox_kind(icon), caption, text);
-    fflush(stderr);
-    return default_result;
+    return msgbox_headless_answer(caption, text, icon, default_result);
   }
   if (!QCoreApplication::instance()) new QApplication(msgbox_argc, msgbox_argv);
 
