@@ -13,27 +13,9 @@ shots=$(realpath -m "${4:-build/screenshots}")
 display=:${DEB_CHECK_DISPLAY:-77}
 mkdir -p "$shots"
 
-fail() { echo "deb-check: $*" >&2; exit 1; }
-[ "$(id -u)" = 0 ] || fail "run as root (debootstrap and chroot)"
-for tool in debootstrap Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-
-if [ ! -x "$root/usr/bin/apt-get" ]; then
-  echo "deb-check: debootstrap bookworm into $root"
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
-fi
-
-mounted=()
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" 2>/dev/null || true; done
-}
-trap 'stop_all; cleanup' EXIT
-bind() { mkdir -p "$root$1"; mount --bind "$1" "$root$1"; mounted+=("$root$1"); }
-bind /proc
-bind /dev
+check=deb-check
+. "$(dirname "$0")/debroot.sh"
+debroot_start xdotool import
 
 cp "$deb" "$root/tmp/suite.deb"
 chroot "$root" apt-get update -q >/dev/null
@@ -43,18 +25,7 @@ chroot "$root" su - friend -c 'rm -rf ~/.config ~/.local'
 cp "$game" "$root/home/friend/Game.exe"
 chroot "$root" chown friend /home/friend/Game.exe
 
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 2
-bind /tmp/.X11-unix
-stop_all() {   # ends every program still running inside the root folder (and nothing outside it)
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$(realpath "$root")" ] && kill "${p#/proc/}" 2>/dev/null
-  done
-  sleep 1
-}
-as_friend() { chroot "$root" su - friend -c "export DISPLAY=$display; $1"; }
+debroot_xserver
 
 wait_window() {   # NAME: waits up to 30 s for a window of that name on the private display
   for _ in $(seq 60); do

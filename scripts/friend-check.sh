@@ -27,35 +27,9 @@ SOUND=(pulseaudio pulseaudio-utils)
 # Never on the friend's machine.
 ABSENT=(libqt6core6 libqt6gui6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libturbojpeg0 libfluidsynth3 xdg-utils zenity kdialog)
 
-fail() { echo "friend-check: $*" >&2; exit 1; }
-[ "$(id -u)" = 0 ] || fail "run as root (debootstrap and chroot)"
-for tool in debootstrap Xvfb xdotool xwininfo import python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-
-if [ ! -x "$root/usr/bin/apt-get" ]; then
-  echo "friend-check: debootstrap bookworm into $root"
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
-fi
-
-mounted=()
-xvfb_pid=
-stop_all() {   # ends every program still running inside the root folder (and nothing outside it)
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$(realpath "$root")" ] && kill "${p#/proc/}" 2>/dev/null
-  done
-  sleep 1
-}
-cleanup() {
-  stop_all
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-bind() { mkdir -p "$root$1"; mount --bind "$1" "$root$1"; mounted+=("$root$1"); }
-bind /proc
-bind /dev
+check=friend-check
+. "$here/debroot.sh"
+debroot_start xdotool xwininfo import python3
 
 chroot "$root" apt-get update -q >/dev/null
 DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -q --no-install-recommends \
@@ -72,11 +46,8 @@ for i in 0 1 2; do
   chroot "$root" chown friend "/home/friend/Game$i.exe"
 done
 
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 2
-bind /tmp/.X11-unix
-as_friend() { chroot "$root" su - friend -c "export DISPLAY=$display XDG_RUNTIME_DIR=/tmp/friend-run; $1"; }
+debroot_xserver
+EXTRA_ENV="XDG_RUNTIME_DIR=/tmp/friend-run"
 as_friend 'pulseaudio -n --daemonize=yes --exit-idle-time=-1 --load=module-native-protocol-unix \
   --load="module-null-sink sink_name=desk" --load="module-always-sink" >/tmp/pulse.log 2>&1' ||
   fail "the sound server did not start: $(cat "$root/tmp/pulse.log")"
