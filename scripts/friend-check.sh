@@ -59,7 +59,7 @@ game_line() { grep "^tiles: $1 board" "$root/tmp/game1.log" | tail -1; }
 
 for i in 0 1 2; do
   as_friend "cd ~ && ./Game$i.exe -debug 1 >/tmp/game$i.log 2>&1; echo \$? >/tmp/game$i.rc" &
-  wid=$(wait_window "^${captions[i]}\$") || true
+  wid=$(wait_window "^${captions[i]}") || true
   [ -n "$wid" ] || fail "${captions[i]}: no game window: $(cat "$root/tmp/game$i.log")"
   if DISPLAY=$display xdotool search --name "packages|Missing|missing" >/dev/null 2>&1; then
     fail "${captions[i]}: a box asks for packages"
