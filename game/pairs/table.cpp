@@ -6,16 +6,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/common/app.h"
 #include "game/common/background.h"
 #include "game/common/config.h"
 #include "game/common/controls.h"
 #include "game/common/message.h"
 #include "game/common/music.h"
 #include "game/common/picture.h"
-#include "game/common/print.h"
 #include "game/common/sparkle.h"
 #include "game/common/timer.h"
-#include "game/common/wallpaper.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/media.h"
 #include "game/kernel/support.h"
@@ -331,20 +330,14 @@ void table_setup(void) {
   const int sparkle =
       window_register(t.room, WS_CHILD | WS_MOUSETHROUGH, 0, 0, screen.width, screen.height, sparkle_handler, nullptr);
   sparkle_init(sparkle, img_load("img/connected.img"));
-  controls_create(t.room, control_entries, TABLE_BUTTONS);
-  message_setup();
-  print_set_notice(message_show_notice);
-  wallpaper_set_notice(message_show_notice);
+  app_room_setup(t.room, control_entries, TABLE_BUTTONS);
   controls_restore_place();
 }
 
 void table_release(void) {
   end_game();
   free_pictures();
-  print_set_notice(nullptr);
-  wallpaper_set_notice(nullptr);
-  message_release();
-  controls_release();
+  app_room_release();
   t.room = -1;
 }
 
