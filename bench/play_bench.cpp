@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_picture.h"
 #include "game/kernel/support.h"
 #include "game/kernel/video.h"
 #include "game/puzzle/curves.h"
@@ -47,14 +48,7 @@ struct room {
     clip_init(ROOM_W, ROOM_H);
     render_build_tables();
 
-    picture = img_new(PICTURE_W, PICTURE_H, IMG_24BIT);
-    int pitch;
-    uint8_t *bits = img_bits(picture, &pitch, nullptr, nullptr);
-    for (int y = 0; y < PICTURE_H; y++)
-      for (int x = 0; x < PICTURE_W; x++) {
-        uint8_t *p = bits + (long)y * pitch + x * 3;
-        p[0] = (uint8_t)x, p[1] = (uint8_t)y, p[2] = (uint8_t)(x ^ y);
-      }
+    picture = bench_picture(PICTURE_W, PICTURE_H);
     background = img_new(ROOM_W, ROOM_H, IMG_24BIT);
     img_fill(background, 0x306040);
     render_set_picture(picture);

@@ -3,6 +3,7 @@
 // slide's frames from its start to its end.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_picture.h"
 #include "game/kernel/video.h"
 #include "game/resources/clip.h"
 #include "game/resources/draw.h"
@@ -20,14 +21,7 @@ struct room {
   room() {
     io_video_create(ROOM_W, ROOM_H, 24);
     clip_init(ROOM_W, ROOM_H);
-    picture = img_new(PICTURE_W, PICTURE_H, IMG_24BIT);
-    int pitch;
-    uint8_t *bits = img_bits(picture, &pitch, nullptr, nullptr);
-    for (int y = 0; y < PICTURE_H; y++)
-      for (int x = 0; x < PICTURE_W; x++) {
-        uint8_t *p = bits + (long)y * pitch + x * 3;
-        p[0] = (uint8_t)x, p[1] = (uint8_t)y, p[2] = (uint8_t)(x ^ y);
-      }
+    picture = bench_picture(PICTURE_W, PICTURE_H);
     background = img_new(ROOM_W, ROOM_H, IMG_24BIT);
     img_fill(background, 0x203050);
     board_new(4, 4, 3, 3);

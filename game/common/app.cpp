@@ -6,7 +6,11 @@
 
 #include "game/common/background.h"
 #include "game/common/config.h"
+#include "game/common/controls.h"
 #include "game/common/gsetup.h"
+#include "game/common/message.h"
+#include "game/common/print.h"
+#include "game/common/wallpaper.h"
 #include "game/kernel/media.h"
 #include "game/kernel/shell.h"
 #include "game/kernel/support.h"
@@ -134,6 +138,22 @@ void app_event(io_event *event) {
     std::fputs("first frame\n", stdout);
     std::fflush(stdout);
   }
+}
+
+// What every game's room holds over its play: the Controls panel with the game's buttons, the message
+// windows, and Print and Wallpaper telling their notices through them.
+void app_room_setup(int room, const controls_entry *buttons, int count) {
+  controls_create(room, buttons, count);
+  message_setup();
+  print_set_notice(message_show_notice);
+  wallpaper_set_notice(message_show_notice);
+}
+
+void app_room_release(void) {
+  print_set_notice(nullptr);
+  wallpaper_set_notice(nullptr);
+  message_release();
+  controls_release();
 }
 
 void app_done(void) {

@@ -6,15 +6,18 @@
 //                                                        language, codec (a picture may now load on a worker)
 //                    app_init_ui()                        loading box, clip, skin, windows, sound, fonts, the
 //                                                        message box and the background strip
-//                    the game's own set-up and game start (message_setup, controls_create, timer_start,
-//                    music_start...)
+//                    the game's own set-up: its room window, then app_room_setup(room, buttons, count)
+//                                                        (Controls panel, message windows, their notices),
+//                    and the game start (timer_start, music_start...)
 //                    app_init_end()                       the loading box goes
 //   kernel_event:    app_event(event)                     paint, window routing, dirty rectangles to the screen
-//   kernel_done:     window_done(), the game's own release (message_release, controls_release...), app_done()
+//   kernel_done:     window_done(), the game's own release ending with app_room_release(), app_done()
 // The "sfiles" folder and its run files go at every end, also when a fatal error ends the program.
 #pragma once
 
 #include "game/kernel/kernel.h"
+
+struct controls_entry;
 
 extern const char *const app_skin_file;   // "sfiles/skin.ini", copied out of the data pack at start-up
 
@@ -22,5 +25,7 @@ void app_describe(app_desc *desc, const char *class_name);
 void app_init_begin(const char *log_name, int version);
 void app_init_ui(void);
 void app_init_end(void);
+void app_room_setup(int room, const controls_entry *buttons, int count);
+void app_room_release(void);
 void app_event(io_event *event);
 void app_done(void);

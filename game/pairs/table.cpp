@@ -3,22 +3,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 
+#include "game/common/app.h"
 #include "game/common/background.h"
 #include "game/common/config.h"
 #include "game/common/controls.h"
 #include "game/common/message.h"
 #include "game/common/music.h"
 #include "game/common/picture.h"
-#include "game/common/print.h"
 #include "game/common/sparkle.h"
 #include "game/common/timer.h"
-#include "game/common/wallpaper.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/media.h"
 #include "game/kernel/support.h"
 #include "game/kernel/video.h"
+#include "game/pairs/carddraw.h"
 #include "game/pairs/gsetup.h"
 #include "game/resources/draw.h"
 #include "game/resources/font.h"
@@ -27,11 +28,6 @@
 #include "game/ui/window.h"
 
 enum {
-  CARD_FACE_COLOUR = 0xFFFFFF,
-  CARD_EDGE_COLOUR = 0x303030,
-  CARD_BACK_COLOUR = 0x2B4F8C,
-  CARD_BACK_LINE = 0x6F93D0,
-  HIGHLIGHT_COLOUR = 0xFFD040,
   STATUS_COLOUR = 0xFFFFFF,
   STATUS_SHADOW = 0x000000,
 };
@@ -85,27 +81,6 @@ static img *load_fitted(const char *path, int w, int h) {
   return fitted;
 }
 
-// The game's own card back: a blue card with a lattice of light lines and a frame.
-static img *own_back(int edge) {
-  img *back = img_new(edge, edge, IMG_SCREEN);
-  img_fill(back, CARD_BACK_COLOUR);
-  const int step = std::max(6, edge / 8);
-  for (int d = -edge; d < edge; d += step)
-    for (int i = 0; i < edge; i++) {
-      const int x1 = i, y1 = i + d, x2 = edge - 1 - i;
-      if (y1 >= 0 && y1 < edge) {
-        img_fill_rect(back, x1, y1, 1, 1, CARD_BACK_LINE);
-        img_fill_rect(back, x2, y1, 1, 1, CARD_BACK_LINE);
-      }
-    }
-  const int frame = std::max(2, edge / 16);
-  img_fill_rect(back, frame, frame, edge - 2 * frame, 1, CARD_FACE_COLOUR);
-  img_fill_rect(back, frame, edge - frame - 1, edge - 2 * frame, 1, CARD_FACE_COLOUR);
-  img_fill_rect(back, frame, frame, 1, edge - 2 * frame, CARD_FACE_COLOUR);
-  img_fill_rect(back, edge - frame - 1, frame, 1, edge - 2 * frame, CARD_FACE_COLOUR);
-  return back;
-}
-
 static void free_pictures(void) {
   for (img *&face : t.face) {
     img_free(face);
@@ -120,12 +95,26 @@ static void free_pictures(void) {
 
 // ---- Game start and end -------------------------------------------------------------------------------------
 
-static void log_deal(void) {
-  io_log("pairs: deal of %d pairs, %d x %d, card %d\n", match_pairs(), t.board.columns, t.board.rows, t.board.edge);
+// A line for scripted players, in the debug log and on the standard output (which the launcher passes on).
+static void report(const char *format, ...) {
+  char line[160];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  io_log("%s", line);
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+}
+
+// The deal: "pairs: deal of N pairs, C x R, card E", then "pairs: card I picture P at X Y" for every card
+// (its centre in the room).
+static void report_deal(void) {
+  report("pairs: deal of %d pairs, %d x %d, card %d\n", match_pairs(), t.board.columns, t.board.rows, t.board.edge);
   for (int i = 0; i < match_cards(); i++) {
     int x, y;
     match_card_rect(&t.board, i, &x, &y);
-    io_log("pairs: card %d picture %d at %d %d\n", i, match_picture(i), x + t.board.edge / 2, y + t.board.edge / 2);
+    report("pairs: card %d picture %d at %d %d\n", i, match_picture(i), x + t.board.edge / 2, y + t.board.edge / 2);
   }
 }
 
@@ -135,7 +124,7 @@ static void deal(void) {
   t.solved = 0;
   img_free(t.completion);
   t.completion = nullptr;
-  log_deal();
+  report_deal();
   timer_start();
   window_invalidate(t.room);
 }
@@ -174,11 +163,11 @@ void table_start_game(void) {
   }
   if (img *back = load_fitted(setup->mem_tail, t.board.edge, t.board.edge)) {
     // A back that is not square is shown centred on the game's own.
-    t.back = own_back(t.board.edge);
+    t.back = carddraw_default_back(t.board.edge);
     img_copy(t.back, back, (t.board.edge - back->width) / 2, (t.board.edge - back->height) / 2);
     img_free(back);
   } else {
-    t.back = own_back(t.board.edge);
+    t.back = carddraw_default_back(t.board.edge);
   }
   deal();
   music_start();
@@ -204,7 +193,7 @@ static void solve(void) {
   if (w <= 0 || h <= 0) w = h = std::min(bw, bh);
   picture_fit(bw * 8 / 10, bh * 8 / 10, &w, &h);
   t.completion = load_fitted(setup->image, w, h);
-  io_log("pairs: solved in %d turns\n", match_turns());
+  report("pairs: solved in %d turns\n", match_turns());
   window_invalidate(t.room);
   message_show_completion(setup->showtimecompletion, timer_seconds(), setup->finaltext, t.game_ms);
 }
@@ -212,7 +201,7 @@ static void solve(void) {
 // ---- Play -----------------------------------------------------------------------------------------------------
 
 static void after(match_outcome outcome, int x, int y) {
-  io_log("pairs: click at %d %d gives %d (time %d)\n", x, y, (int)outcome, t.game_ms);
+  report("pairs: click at %d %d gives %d (time %d)\n", x, y, (int)outcome, t.game_ms);
   if (outcome == MATCH_IGNORED) return;
   if (outcome == MATCH_PAIR || outcome == MATCH_SOLVED) {
     if (t.join_sound >= 0) io_sound_play(t.join_sound);
@@ -264,40 +253,6 @@ static void clicked(int button) {
 
 // ---- Drawing ----------------------------------------------------------------------------------------------------
 
-static void fill(int x, int y, int w, int h, uint32_t colour) {
-  x = std::max(x, 0);
-  y = std::max(y, 0);
-  w = std::min(w, screen.width - x);
-  h = std::min(h, screen.height - y);
-  if (w <= 0 || h <= 0) return;
-  img_view v;
-  img_screen_view(x, y, &v);
-  v.w = w;
-  v.h = h;
-  img_view_fill(&v, colour);
-}
-
-static void draw_card(int card) {
-  int x, y, width = 1000;
-  match_card_rect(&t.board, card, &x, &y);
-  const int edge = t.board.edge, b = t.board.border;
-  if (t.keys_used && card == match_highlight() && !t.solved) fill(x - b, y - b, edge + 2 * b, edge + 2 * b, HIGHLIGHT_COLOUR);
-  const int face_up = match_card_shows_face(card, t.game_ms, &width);
-  const int w = std::max(1, edge * width / 1000), cut = (edge - w) / 2;
-  fill(x + cut - 1, y - 1, w + 2, edge + 2, CARD_EDGE_COLOUR);
-  if (face_up) {
-    fill(x + cut, y, w, edge, CARD_FACE_COLOUR);
-    const img *face = t.face[match_picture(card)];
-    if (face) {
-      const int fx = x + (edge - face->width) / 2, fy = y + (edge - face->height) / 2;
-      const int left = std::max(x + cut, fx), right = std::min(x + cut + w, fx + face->width);
-      if (right > left) img_draw(face, left, fy, left - fx, 0, right - left, face->height);
-    }
-  } else {
-    img_draw(t.back, x + cut, y, cut, 0, w, edge);
-  }
-}
-
 static void draw_status(void) {
   char line[96];
   const int seconds = t.solved ? timer_seconds() : timer_running_seconds();
@@ -317,11 +272,12 @@ static void draw_room(void) {
   if (t.completion) {
     const int x = (screen.width - t.completion->width) / 2;
     const int y = TABLE_STATUS_H + (screen.height - TABLE_STATUS_H - t.completion->height) / 2;
-    fill(x - 3, y - 3, t.completion->width + 6, t.completion->height + 6, CARD_FACE_COLOUR);
+    carddraw_fill(x - 3, y - 3, t.completion->width + 6, t.completion->height + 6, CARD_FACE_COLOUR);
     img_draw(t.completion, x, y);
     return;
   }
-  for (int i = 0; i < match_cards(); i++) draw_card(i);
+  const carddraw_set cards = {&t.board, t.face, t.back, t.keys_used && !t.solved ? match_highlight() : -1};
+  carddraw_cards(&cards, t.game_ms);
 }
 
 static int room_handler(int w, io_event *event) {
@@ -374,20 +330,14 @@ void table_setup(void) {
   const int sparkle =
       window_register(t.room, WS_CHILD | WS_MOUSETHROUGH, 0, 0, screen.width, screen.height, sparkle_handler, nullptr);
   sparkle_init(sparkle, img_load("img/connected.img"));
-  controls_create(t.room, control_entries, TABLE_BUTTONS);
-  message_setup();
-  print_set_notice(message_show_notice);
-  wallpaper_set_notice(message_show_notice);
+  app_room_setup(t.room, control_entries, TABLE_BUTTONS);
   controls_restore_place();
 }
 
 void table_release(void) {
   end_game();
   free_pictures();
-  print_set_notice(nullptr);
-  wallpaper_set_notice(nullptr);
-  message_release();
-  controls_release();
+  app_room_release();
   t.room = -1;
 }
 

@@ -6,14 +6,13 @@
 #include <system_error>
 #include <thread>
 
+#include "game/common/app.h"
 #include "game/common/background.h"
 #include "game/common/gsetup.h"
 #include "game/common/music.h"
 #include "game/common/picwin.h"
-#include "game/common/print.h"
 #include "game/common/sparkle.h"
 #include "game/common/timer.h"
-#include "game/common/wallpaper.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/media.h"
 #include "game/kernel/shell.h"
@@ -354,10 +353,7 @@ void playroom_setup(void) {
                                 nullptr);
   sparkle_init(sparkle, img_load("img/connected.img"));
   picwin_create(room);
-  controls_create(room, control_entries, PLAYROOM_BUTTONS);
-  message_setup();
-  print_set_notice(message_show_notice);
-  wallpaper_set_notice(message_show_notice);
+  app_room_setup(room, control_entries, PLAYROOM_BUTTONS);
   corner_left = img_load("img/lbc.img");
   corner_right = img_load("img/rbc.img");
   restore_places();
@@ -366,10 +362,7 @@ void playroom_setup(void) {
 void playroom_release(void) {
   img_free(prefetch_take());   // a start-up that never got to the game
   if (picture) end_game();
-  print_set_notice(nullptr);
-  wallpaper_set_notice(nullptr);
-  message_release();
-  controls_release();
+  app_room_release();
   room = -1;
 }
 

@@ -4,15 +4,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "game/common/app.h"
 #include "game/common/background.h"
 #include "game/common/config.h"
 #include "game/common/controls.h"
 #include "game/common/message.h"
 #include "game/common/music.h"
 #include "game/common/picture.h"
-#include "game/common/print.h"
 #include "game/common/timer.h"
-#include "game/common/wallpaper.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/media.h"
 #include "game/kernel/shell.h"
@@ -238,19 +237,13 @@ static int room_handler(int w, io_event *event) {
 void room_setup(void) {
   r.join_sound = io_sound_register("connect.wav");
   r.window = window_register(-1, WS_ROOT, 0, 0, 0, 0, room_handler, nullptr);
-  controls_create(r.window, control_entries, ROOM_BUTTONS);
-  message_setup();
-  print_set_notice(message_show_notice);
-  wallpaper_set_notice(message_show_notice);
+  app_room_setup(r.window, control_entries, ROOM_BUTTONS);
   controls_restore_place();
 }
 
 void room_release(void) {
   if (r.picture) end_game();
-  print_set_notice(nullptr);
-  wallpaper_set_notice(nullptr);
-  message_release();
-  controls_release();
+  app_room_release();
   r.window = -1;
 }
 

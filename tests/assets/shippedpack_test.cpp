@@ -58,7 +58,7 @@ TEST_F(DataPack, HoldsEveryNameTheGameLooksUp) {
                          "img/font15.img", "img/font12.gly", "img/font15.gly", "img/lbc.img", "img/rbc.img",
                          "img/connected.img", "img/background.jpg", "connect.wav", "curves/c_0.crv", "curves/c_1.crv",
                          "curves/c_2.crv", "curves/c_3.crv", "curves/c_4.crv", "curves/c_5.crv", "curves/c_6.crv",
-                         "curves/c_7.crv"};
+                         "curves/c_7.crv", "img/cardback.img"};
   for (const char *n : names) EXPECT_EQ(files.count(n), 1u) << n;
 }
 
@@ -168,6 +168,11 @@ TEST_F(DataPack, DecorationImages) {
     EXPECT_EQ(c.format, 0x13u) << name;
     EXPECT_GT(c.w * c.h, 0u) << name;
   }
+  // The Pair Match game fits its card back to a square card and takes it only as 24-bit colour.
+  Img back = check_img("img/cardback.img", file("img/cardback.img"));
+  EXPECT_EQ(back.format, 3u);
+  EXPECT_EQ(back.w, back.h);
+  EXPECT_GE(back.w, 128u);
 }
 
 TEST_F(DataPack, FontsCoverCharacters32To127InRowsOf32) {

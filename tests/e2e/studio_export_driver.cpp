@@ -1,8 +1,10 @@
 // Plays the author's part for the export's end-to-end test: builds a jigsaw project from a picture and a
 // music file, saves it, and then exports it or test-plays it through the studio's own commands. With "tiles"
-// last the project is a Tile Shuffle of 4 x 3 tiles with the blank at column 1, row 2 instead.
-// Usage: studio_export_driver export STUDIO_DIR PICTURE MUSIC DEST [tiles]
-//        studio_export_driver play STUDIO_DIR PICTURE MUSIC SCREENSHOT [tiles]
+// after the destination the project is a Tile Shuffle of 4 x 3 tiles with the blank at column 1, row 2
+// instead; with "pairs" it is a Pair Match of the card pictures given, with that card back and the picture
+// as its completion picture.
+// Usage: studio_export_driver export STUDIO_DIR PICTURE MUSIC DEST [tiles | pairs BACK CARD...]
+//        studio_export_driver play STUDIO_DIR PICTURE MUSIC SCREENSHOT [tiles | pairs BACK CARD...]
 //        studio_export_driver list STUDIO_DIR          (titles of the projects, one a line)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 
 #include "studio/distribution/commands.h"
 #include "studio/distribution/export.h"
+#include "studio/pairmatch/cards.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 
@@ -54,12 +57,24 @@ int main(int argc, char **argv) {
   if (argc < 6) return 2;
 
   const bool tiles = argc > 6 && !std::strcmp(argv[6], "tiles");
-  project_new(tiles ? KIND_TILE_SHUFFLE : KIND_JIGSAW);
+  const bool pairs = argc > 9 && !std::strcmp(argv[6], "pairs");
+  project_new(tiles ? KIND_TILE_SHUFFLE : pairs ? KIND_PAIR_MATCH : KIND_JIGSAW);
   if (!project_set_picture(argv[3]) || !project_set_background_music(argv[4])) {
     std::printf("project not made\n");
     return 1;
   }
-  if (tiles) {
+  if (pairs) {
+    if (!cards_set_back(argv[7])) {
+      std::printf("card back not taken\n");
+      return 1;
+    }
+    for (int i = 8; i < argc; i++)
+      if (cards_add(argv[i]) < 0) {
+        std::printf("card not taken: %s\n", argv[i]);
+        return 1;
+      }
+    project_set_show_time(1);
+  } else if (tiles) {
     project_set_grid(4, 3);
     project_set_blank_tile(1, 2);
   } else {

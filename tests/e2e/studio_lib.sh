@@ -25,6 +25,13 @@
 #   register_studio CONFIG DIR  a registry file in that config home that names DIR as the installed studio
 #   studio_finish LABEL         the end of a script: on failures the probe and the studio's errors, exit 1
 #   game_close ID               the close button of a game window, tried again until the window is gone
+#   friend_test_start DRIVER DIST PICTURE MUSIC SHOTS  a friend's script (given its arguments) under its own X
+#                               server: sets $driver $dist $picture $music $shots and a fresh $root
+#   author_export ROOT DRIVER DIST PICTURE MUSIC GAME [KIND...]  the author's studio in ROOT/author exports
+#                               its project to GAME (the driver's output in ROOT/export.txt)
+#   friend_project FRIEND TITLE the friend's run installed the project as TITLE ($installed) and left nothing
+#                               in his temporary folder
+#   friend_finish ROOT LABEL    the end of a friend's script: on failures the outputs, exit 1; ROOT removed
 
 . "$(dirname "${BASH_SOURCE[0]}")/wait_end.sh"
 
@@ -231,6 +238,42 @@ game_close() {
     done
   done
   return 1
+}
+
+friend_test_start() {   # DRIVER DIST PICTURE MUSIC SCREENSHOT_DIR
+  studio_xvfb "$0" "$@"
+  unset CRAFTON_PROBE   # the studio's own commands run here, not its window
+  driver=$1 dist=$2 picture=$3 music=$4 shots=$5
+  mkdir -p "$shots"
+  root=$(mktemp -d)
+}
+
+author_export() {   # ROOT DRIVER DIST PICTURE MUSIC GAME [KIND...]
+  local root=$1 driver=$2 dist=$3 picture=$4 music=$5 game=$6
+  shift 6
+  make_studio "$root/author" "$dist"
+  register_studio "$XDG_CONFIG_HOME" "$root/author"
+  mkdir -p "$(dirname "$game")"
+  "$driver" export "$root/author" "$picture" "$music" "$game" "$@" > "$root/export.txt" 2>&1 ||
+    fail "export: $(cat "$root/export.txt")"
+  [ -x "$game" ] || fail "the exported file is not executable"
+}
+
+friend_project() {   # FRIEND TITLE
+  installed="$1/studio/projects/game_0"
+  [ -f "$installed/create.ini" ] || fail "the project was not installed: $(ls -R "$1/studio/projects")"
+  [ "$(cat "$installed/@title.txt" 2>/dev/null)" = "$2" ] || fail "installed title: $(cat "$installed/@title.txt" 2>/dev/null)"
+  [ -z "$(ls -A "$1/tmp")" ] || fail "left in the friend's temporary folder: $(ls -A "$1/tmp")"
+}
+
+friend_finish() {   # ROOT LABEL
+  if [ "$failures" -ne 0 ]; then
+    cat "$1/export.txt" "$1/friend.txt" 2>/dev/null
+    rm -rf "$1"
+    exit 1
+  fi
+  rm -rf "$1"
+  echo "$2: all checks passed"
 }
 
 studio_finish() {

@@ -7,18 +7,9 @@
 # friend's studio. Screenshots of the start, the middle and the solved board.
 # Usage: tiles_friend_test.sh DRIVER DIST_DIR PICTURE MUSIC SCREENSHOT_DIR
 set -u
-driver=$1
-dist=$2
-picture=$3
-music=$4
-shots=$5
 here=$(dirname "$0")
-
 . "$here/studio_lib.sh"
-studio_xvfb "$0" "$@"
-unset CRAFTON_PROBE
-mkdir -p "$shots"
-root=$(mktemp -d)
+friend_test_start "$@"
 
 # The newest board line of the game's output that starts with WORDS.
 board_line() { grep "^tiles: $1 board" "$root/friend.txt" | tail -1; }
@@ -31,14 +22,8 @@ wait_for() {   # WORDS SECONDS
 }
 
 # ---- The author ----------------------------------------------------------------------------------------------
-author="$root/author"
-make_studio "$author" "$dist"
-register_studio "$XDG_CONFIG_HOME" "$author"
 game="$root/out/Tile Holiday.exe"
-mkdir -p "$root/out"
-"$driver" export "$author" "$picture" "$music" "$game" tiles > "$root/export.txt" 2>&1 ||
-  fail "export: $(cat "$root/export.txt")"
-[ -x "$game" ] || fail "the exported file is not executable"
+author_export "$root" "$driver" "$dist" "$picture" "$music" "$game" tiles
 
 # ---- The friend ----------------------------------------------------------------------------------------------
 friend="$root/friend"
@@ -92,16 +77,6 @@ else
 fi
 wait_end "$pid" 30
 [ "$rc" = 0 ] || fail "the friend's run ended with $rc: $(tail -5 "$root/friend.txt")"
-installed="$friend/studio/projects/game_0"
-[ -f "$installed/create.ini" ] || fail "the project was not installed: $(ls -R "$friend/studio/projects")"
-[ "$(cat "$installed/@title.txt" 2>/dev/null)" = "Tile Holiday" ] || fail "installed title: $(cat "$installed/@title.txt" 2>/dev/null)"
+friend_project "$friend" "Tile Holiday"
 tr -d '\r' < "$installed/gsetup.ini" | grep -qx 'scr_cx=4' || fail "installed setup lacks the 4 columns"
-[ -z "$(ls -A "$friend/tmp")" ] || fail "left in the friend's temporary folder: $(ls -A "$friend/tmp")"
-
-if [ "$failures" -ne 0 ]; then
-  cat "$root/export.txt" "$root/friend.txt" 2>/dev/null
-  rm -rf "$root"
-  exit 1
-fi
-rm -rf "$root"
-echo "tiles friend: all checks passed"
+friend_finish "$root" "tiles friend"

@@ -1,5 +1,5 @@
-// artgen: draws the game's art sources (skin sheets, sparkle, corners, backdrop, frame skin, icon, cursor,
-// sample picture) and the studio's pictures, synthesises the join sound and writes the edge curve files.
+// artgen: draws the game's art sources (skin sheets, sparkle, corners, backdrop, card back, frame skin, icon,
+// cursor, sample picture) and the studio's pictures, synthesises the join sound and writes the edge curve files.
 //
 //   artgen REPO_ROOT
 //
@@ -549,6 +549,29 @@ QImage make_corner(bool left) {
   return img;
 }
 
+// The Pair Match card back, 256 x 256 and opaque: a blue card under a lattice of light diagonal lines (eight
+// to a side) and a light frame a sixteenth in, drawn thick enough to stay visible when the game fits it
+// down to its smallest card (about a fifth of this size).
+QImage make_card_back() {
+  const int S = 256;
+  QImage img(S, S, QImage::Format_RGB32);
+  img.fill(QColor(43, 79, 140));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(111, 147, 208), 3.0, Qt::SolidLine, Qt::FlatCap));
+  const double step = S / 8.0;
+  for (double d = -S; d < S; d += step) {
+    p.drawLine(QPointF(0, d), QPointF(S, d + S));
+    p.drawLine(QPointF(S, d), QPointF(0, d + S));
+  }
+  const double inset = S / 16.0;
+  p.setPen(QPen(QColor(255, 255, 255), 4.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(inset, inset, S - 2 * inset, S - 2 * inset));
+  p.end();
+  return img;
+}
+
 // Eight 32 x 32 frames: a white-gold flash with a turning four-pointed star, a ring of light that
 // widens and fades, and sparks flying outwards. Light adds up (additive blending) like a real glint.
 QImage make_sparkle() {
@@ -1063,6 +1086,7 @@ int main(int argc, char **argv) {
   save(make_corner(true), "assets/art/lbc.png");
   save(make_corner(false), "assets/art/rbc.png");
   save(make_sparkle(), "assets/art/connected.png");
+  save(make_card_back(), "assets/art/cardback.png");
   save(make_backdrop(), "assets/art/background.png");
   save(make_sample(), "assets/sample/sample.jpg", 90);
   save(make_frame_skin(), "game/res/frame_skin.png");
