@@ -4,8 +4,8 @@
 # fonts, libpng, libjpeg, zlib, libvorbis, the X utilities; installed without Recommends; no Qt, no SDL, no
 # xdg-utils), plus a sound server with a null sink as every desktop runs one. As an unprivileged user on a
 # private X server, each game file opens its game window without the box that asks for packages, its
-# music reaches the sound server, and it closes with 0; the Tile Shuffle game is also solved and its
-# Print button must bring up the desktop's print dialog. Screenshots of each game and of the dialog.
+# music reaches the sound server, it closes, the launcher tells of the studio, and it ends with 0; the
+# Tile Shuffle game is also solved and its Print button must bring up the desktop's print dialog. Screenshots of each game and of the dialog.
 # Needs root, network access to the Debian mirror, debootstrap, Xvfb, xdotool, xwininfo, ImageMagick's
 # import and python3.
 # Usage: friend-check.sh JIGSAW_FILE TILES_FILE PAIRS_FILE [ROOT_FOLDER [SCREENSHOT_FOLDER]]
@@ -61,9 +61,11 @@ for i in 0 1 2; do
   as_friend "cd ~ && ./Game$i.exe -debug 1 >/tmp/game$i.log 2>&1; echo \$? >/tmp/game$i.rc" &
   wid=$(wait_window "^${captions[i]}") || true
   [ -n "$wid" ] || fail "${captions[i]}: no game window: $(cat "$root/tmp/game$i.log")"
-  if DISPLAY=$display xdotool search --name "packages|Missing|missing" >/dev/null 2>&1; then
-    fail "${captions[i]}: a box asks for packages"
-  fi
+  # Nothing but the game on the screen: no box asking for packages came before it.
+  for other in $(DISPLAY=$display xdotool search --onlyvisible --name "." 2>/dev/null); do
+    [ "$other" = "$wid" ] && continue
+    fail "${captions[i]}: another window beside the game: $(DISPLAY=$display xdotool getwindowname "$other")"
+  done
   sleep 8   # past the loading box
   DISPLAY=$display import -window root "$shots/friend_check_game$i.png"
   as_friend 'pactl list sink-inputs' > "$root/tmp/streams$i.txt" 2>&1 || true
@@ -88,7 +90,8 @@ for i in 0 1 2; do
     [ -n "$dialog" ] || fail "Print showed no print dialog"
     sleep 2
     DISPLAY=$display import -window root "$shots/friend_check_print.png"
-    DISPLAY=$display xdotool key --window "$dialog" Escape
+    eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$dialog")"
+    DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + 20)) sleep 0.3 key Escape
     sleep 2
   fi
   # The close button, as the friend would end the game.
@@ -98,6 +101,12 @@ for i in 0 1 2; do
     sleep 3
     DISPLAY=$display xwininfo -id "$wid" >/dev/null 2>&1 || break
   done
+  # Without the studio the launcher tells of it once the game has ended; OK closes the box.
+  info=$(wait_window "^Orv Fotoplay\$") || true
+  [ -n "$info" ] || fail "${captions[i]}: no word of the studio after the game"
+  [ "$i" = 0 ] && DISPLAY=$display import -window root "$shots/friend_check_info.png"
+  eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$info")"
+  DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.3 key Return
   for _ in $(seq 30); do [ -s "$root/tmp/game$i.rc" ] && break; sleep 1; done
   [ "$(cat "$root/tmp/game$i.rc" 2>/dev/null)" = 0 ] ||
     fail "${captions[i]}: ended with $(cat "$root/tmp/game$i.rc" 2>/dev/null): $(tail -5 "$root/tmp/game$i.log")"
