@@ -14,22 +14,13 @@ inline constexpr char GSETUP_KEY_IMAGE_H[] = "image_h";
 inline constexpr char GSETUP_KEY_BCKGMUSIC[] = "bckgmusic";      // only when background music is set
 inline constexpr char GSETUP_KEY_FINALMUSIC[] = "finalmusic";    // only when completion music is set
 inline constexpr char GSETUP_KEY_FINALTEXT[] = "finaltext";      // only when the completion text is not empty
-inline constexpr char GSETUP_KEY_JP_DIFF[] = "jp_diff";          // jigsaw
-inline constexpr char GSETUP_KEY_JP_CURVE[] = "jp_curve";
-inline constexpr char GSETUP_KEY_JP_ROTATE[] = "jp_rotate";
-inline constexpr char GSETUP_KEY_SCR_CX[] = "scr_cx";            // tile shuffle
-inline constexpr char GSETUP_KEY_SCR_CY[] = "scr_cy";
-inline constexpr char GSETUP_KEY_SCR_BLANK_X[] = "scr_blank_x";
-inline constexpr char GSETUP_KEY_SCR_BLANK_Y[] = "scr_blank_y";
+// Here the settings of the game's kind (shared/game_settings.h), then the Pair Match cards:
 inline constexpr char GSETUP_KEY_MEM_N[] = "mem_n";              // pair match
 inline constexpr char GSETUP_KEY_MEM_TAIL[] = "mem_tail";        // only when a back-of-card picture is set
 inline constexpr char GSETUP_KEY_MEM_IMAGE_FMT[] = "mem_image_%i";  // numbered from 0 without gaps
 
 // Values the export writes.
-inline constexpr char GSETUP_NAME_JIGSAW[] = "Orv Jigsaw Puzzle ";   // the trailing blank belongs to it
-inline constexpr char GSETUP_NAME_TILE_SHUFFLE[] = "Orv Tile Shuffle";
-inline constexpr char GSETUP_NAME_PAIR_MATCH[] = "Orv Pair Match";
-inline constexpr char GSETUP_NAME_OTHER[] = "Orv Puzzle";
+inline constexpr char GSETUP_NAME_OTHER[] = "Orv Puzzle";   // a project of no kind; each kind has its own
 inline constexpr char GSETUP_IMAGE_FILE[] = "image.jpg";
 inline constexpr char GSETUP_FINALTEXT_FILE[] = "final.txt";
 inline constexpr char GSETUP_MEM_TAIL_FILE[] = "mem_tail.jpg";

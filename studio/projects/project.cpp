@@ -36,16 +36,15 @@ namespace fs = std::filesystem;
 open_project project;
 
 enum {
-  KIND_COUNT = 3, WORK_FOLDER_TRIES = 100000,
+  WORK_FOLDER_TRIES = 100000,
   WORK_FOLDER_STALE_SECONDS = 24 * 60 * 60,   // a work folder unchanged this long and held by no studio goes
   CARD_LOAD_THREADS = 4,                       // threads that make card thumbnails while a project loads
 };
-static const char *const kind_names[KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
 
 static std::string projects_dir;   // no trailing "/"
 static std::string work_dir;
 static int work_lock = -1;   // descriptor of the work folder, locked while this studio runs
-static int title_counters[KIND_COUNT];
+static int title_counters[STUDIO_KIND_COUNT];
 static void (*music_stop_hook)(void);
 static void (*busy_hook)(int on);
 static int last_save_ok = 1;   // whether the last save of the open project reached the disk
@@ -53,18 +52,12 @@ static int last_save_errno;     // why it did not
 static std::string unchanged_state;   // fingerprint of the open project at its last open, save or new
 static std::string load_left_out;   // files the last load named but could not read, ", " between them
 
-// Value limits of project files; values from files are clamped into them.
-enum {
-  DIFFICULTY_MAX = 9, EDGE_STYLE_MAX = 7, GRID_MIN = 2, GRID_MAX = 8,
-  DIGEST_CHARS = PROJECT_DIGEST_SIZE - 1,
-};
+enum { DIGEST_CHARS = PROJECT_DIGEST_SIZE - 1 };
 
 static void copy_text(char *out, int size, const char *text) {
   if (!out || size <= 0) return;
   std::snprintf(out, (size_t)size, "%s", text ? text : "");
 }
-
-static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 struct busy_scope {
   busy_scope() { if (busy_hook) busy_hook(1); }
@@ -249,7 +242,7 @@ int project_read_kind(const char *folder) {
   const std::string ini = project_file_of(folder);
   if (ini.empty()) return KIND_NONE;
   int kind = profile_get_int(ini.c_str(), PROJECT_SECTION, PROJECT_KEY_TYPE, -1);
-  return kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
+  return game_kind_number(kind);
 }
 
 int project_read_title(const char *folder, char *out, int size) {
@@ -375,8 +368,28 @@ static void free_slot(card_slot *slot) {
   slot->digest[0] = 0;
 }
 
+// The values a cleared record has: no kind, the time shown, every kind's settings at their start.
+static void clear_values(open_project &r) {
+  r.kind = KIND_NONE;
+  r.show_time = 1;
+  game_kind_settings([&r](const game_kind &, const kind_setting &s) { r.*s.field = s.setting->initial; });
+}
+
+open_project project_values_cleared(void) {
+  open_project r{};
+  clear_values(r);
+  return r;
+}
+
+void project_copy_values(open_project *out) {
+  *out = project;
+  out->completion_text = nullptr;
+  out->picture_bitmap = out->card_back_thumbnail = nullptr;
+  for (card_slot &slot : out->cards) slot.thumbnail = nullptr;
+}
+
 void project_clear(void) {
-  project.kind = KIND_NONE;
+  clear_values(project);
   project.folder[0] = project.picture[0] = project.background_music[0] = project.completion_music[0] = 0;
   project.card_back[0] = project.received[0] = 0;
   project.background_music_name[0] = project.completion_music_name[0] = 0;
@@ -388,22 +401,16 @@ void project_clear(void) {
   pic_free(project.card_back_thumbnail);
   project.card_back_thumbnail = nullptr;
   for (card_slot &slot : project.cards) free_slot(&slot);
-  project.show_time = 1;
-  project.jigsaw_difficulty = 5;
-  project.jigsaw_edge_style = 1;
-  project.jigsaw_rotation = 0;
-  project.tile_columns = project.tile_rows = 4;
-  project.blank_column = project.blank_row = 3;
   if (!work_dir.empty()) store_delete_files(work_dir);
   project_mark_unchanged();
 }
 
-const char *project_kind_name(int kind) { return kind >= 0 && kind < KIND_COUNT ? kind_names[kind] : ""; }
+const char *project_kind_name(int kind) { return game_kind_of(kind) ? game_kind_of(kind)->name : ""; }
 
 void project_reset_title_counters(void) { std::memset(title_counters, 0, sizeof title_counters); }
 
 void project_default_title(int kind, char *out, int size) {
-  if (kind < 0 || kind >= KIND_COUNT) {
+  if (!game_kind_of(kind)) {
     copy_text(out, size, "");
     return;
   }
@@ -411,8 +418,9 @@ void project_default_title(int kind, char *out, int size) {
   char found[PROJECT_NAME_MAX];
   for (;;) {
     int &counter = title_counters[kind];
-    if (counter == 0) std::snprintf(candidate, sizeof candidate, "%s", kind_names[kind]);
-    else std::snprintf(candidate, sizeof candidate, "%s %i", kind_names[kind], counter);
+    const char *name = game_kind_of(kind)->name;
+    if (counter == 0) std::snprintf(candidate, sizeof candidate, "%s", name);
+    else std::snprintf(candidate, sizeof candidate, "%s %i", name, counter);
     counter++;
     if (!project_find_by_title(candidate, found, (int)sizeof found)) break;
   }
@@ -421,7 +429,7 @@ void project_default_title(int kind, char *out, int size) {
 
 void project_new(int kind) {
   project_clear();
-  project.kind = kind >= KIND_JIGSAW && kind <= KIND_PAIR_MATCH ? kind : KIND_NONE;
+  project.kind = game_kind_number(kind);
   project_default_title(project.kind, project.title, (int)sizeof project.title);
   project_mark_unchanged();
 }
@@ -556,23 +564,16 @@ const char *project_completion_text(void) { return project.completion_text ? pro
 void project_set_show_time(int on) { project.show_time = on ? 1 : 0; }
 int project_show_time(void) { return project.show_time; }
 
-static void keep_blank_inside(void) {
-  if (project.blank_column >= project.tile_columns) project.blank_column = project.tile_columns - 1;
-  if (project.blank_row >= project.tile_rows) project.blank_row = project.tile_rows - 1;
-  if (project.blank_column < 0) project.blank_column = 0;
-  if (project.blank_row < 0) project.blank_row = 0;
-}
-
 void project_set_grid(int columns, int rows) {
-  project.tile_columns = clamp(columns, GRID_MIN, GRID_MAX);
-  project.tile_rows = clamp(rows, GRID_MIN, GRID_MAX);
-  keep_blank_inside();
+  project.tile_columns = game_setting_clamp(TILE_COLUMNS, columns);
+  project.tile_rows = game_setting_clamp(TILE_ROWS, rows);
+  game_kinds_keep_consistent(project);
 }
 
 void project_set_blank_tile(int column, int row) {
   project.blank_column = column;
   project.blank_row = row;
-  keep_blank_inside();
+  game_kinds_keep_consistent(project);
 }
 
 img_view *project_card_thumbnail(const char *picture_path) {
@@ -612,7 +613,7 @@ void project_make_guid_text(char *out, int size) {
 
 static void representative_of(const open_project &r, char *out_name, int size) {
   char name[32];
-  if (r.kind == KIND_PAIR_MATCH) {
+  if (game_kind_of(r.kind) && game_kind_of(r.kind)->cards) {
     if (r.card_back[0]) {
       copy_text(out_name, size, r.card_back);
       return;
@@ -725,8 +726,7 @@ int project_load(const char *folder) {
   copy_text(project.folder, (int)sizeof project.folder, folder);
   const char *s = PROJECT_SECTION;
   project_read_title(folder, project.title, (int)sizeof project.title);
-  project.kind = profile_get_int(ini.c_str(), s, PROJECT_KEY_TYPE, KIND_NONE);
-  if (project.kind < KIND_NONE || project.kind > KIND_PAIR_MATCH) project.kind = KIND_NONE;
+  project.kind = game_kind_number(profile_get_int(ini.c_str(), s, PROJECT_KEY_TYPE, KIND_NONE));
   read_name(ini, PROJECT_KEY_IMAGE, project.picture);
   read_name(ini, PROJECT_KEY_BCKGMUSIC, project.background_music);
   read_name(ini, PROJECT_KEY_FINALMUSIC, project.completion_music);
@@ -743,14 +743,11 @@ int project_load(const char *folder) {
   if (!text_file.empty() && store_read_all(text_file, text, PROJECT_TEXT_MAX_BYTES))
     project_set_completion_text(text.c_str());
 
-  project.jigsaw_difficulty = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_DIFF, 5), 0, DIFFICULTY_MAX);
-  project.jigsaw_edge_style = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_CURVE, 1), 0, EDGE_STYLE_MAX);
-  project.jigsaw_rotation = profile_get_int(ini.c_str(), s, PROJECT_KEY_JP_ROTATE, 0) > 0;
-  project.tile_columns = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_CX, 4), GRID_MIN, GRID_MAX);
-  project.tile_rows = clamp(profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_CY, 4), GRID_MIN, GRID_MAX);
-  project.blank_column = profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_BLANK_X, project.tile_columns - 1);
-  project.blank_row = profile_get_int(ini.c_str(), s, PROJECT_KEY_SCR_BLANK_Y, project.tile_rows - 1);
-  keep_blank_inside();
+  game_kind_settings([&ini](const game_kind &, const kind_setting &k) {
+    const game_setting &g = *k.setting;
+    project.*k.field = game_setting_clamp(g, profile_get_int(ini.c_str(), PROJECT_SECTION, g.key, g.absent));
+  });
+  game_kinds_keep_consistent(project);
 
   read_name(ini, PROJECT_KEY_MEM_TAIL, project.card_back);
   profile_get_string(ini.c_str(), s, PROJECT_KEY_RECEIVED, "", project.received, (int)sizeof project.received);
@@ -788,13 +785,9 @@ static std::string project_file_text(const open_project &r) {
   add_key(ini, PROJECT_KEY_BCKGMUSIC, r.background_music);
   add_key(ini, PROJECT_KEY_FINALMUSIC, r.completion_music);
   add_key(ini, PROJECT_KEY_SHOWTIMECOMPLETION, r.show_time ? "1" : "0");
-  add_int(ini, PROJECT_KEY_JP_DIFF, r.jigsaw_difficulty);
-  add_int(ini, PROJECT_KEY_JP_CURVE, r.jigsaw_edge_style);
-  add_key(ini, PROJECT_KEY_JP_ROTATE, r.jigsaw_rotation ? "1" : "0");
-  add_int(ini, PROJECT_KEY_SCR_CX, r.tile_columns);
-  add_int(ini, PROJECT_KEY_SCR_CY, r.tile_rows);
-  add_int(ini, PROJECT_KEY_SCR_BLANK_X, r.blank_column);
-  add_int(ini, PROJECT_KEY_SCR_BLANK_Y, r.blank_row);
+  game_kind_settings([&ini, &r](const game_kind &, const kind_setting &k) {
+    add_int(ini, k.setting->key, game_setting_written(*k.setting, r.*k.field));
+  });
   add_key(ini, PROJECT_KEY_MEM_TAIL, r.card_back);
   for (int i = 0; i < PROJECT_SLOTS; i++) {
     char key[32];
