@@ -2,6 +2,7 @@
 #pragma once
 
 #include "studio/projects/kinds.h"   // kinds, pages and commands
+#include "studio/shell/texts.h"
 
 struct PagePlacement {
   const char *class_name;
@@ -56,18 +57,3 @@ int file_kind(const char *path);
 
 // The studio needs a screen of at least 800 x 600.
 bool screen_big_enough(int width, int height);
-
-// The studio's own texts.
-#define STUDIO_APP_TITLE "Orv Fotoplay"
-#define TEXT_SCREEN_TOO_SMALL "Please reset your Screen resolution to 800x600 or greater."
-#define TEXT_FILE_MISSING "In directory:\r\n%s\r\nis not file:\r\n%s."
-#define TEXT_CODEC_MISSING "Pixolan.dll not found"
-#define TEXT_CODEC_MISSING_CAPTION "Dll missing"
-#define TEXT_GO_HOME "Returning to the Fotoplay Home page will delete all unsaved work.\nAre you sure you would like to continue?"
-#define TEXT_INSERT_IMAGE "Please insert an image."
-#define TEXT_NEW_PUZZLE                                                                    \
-  "Before creating a new puzzle please make sure you have saved your project.\nAll unsaved work will be " \
-  "deleted when creating a new game.\nAre you sure you would like to continue?"
-#define TEXT_NOT_INSTALLED                                                                              \
-  "This game has not been installed. Its game comes with the suite's package orv-fotoplay;\nthe help " \
-  "says how to get the current version."
