@@ -3,14 +3,13 @@
 
 #include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
 
-#include <unistd.h>   // fsync: the package is on the disk before it takes the user's file name
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "platform/diskfile.h"   // the package is on the disk before it takes the user's file name
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/tempfile.h"
@@ -542,7 +541,7 @@ bool export_write_package(const export_snapshot &snapshot, const char *destinati
   // The last buffered bytes, and a disk that reports its errors late (network and quota file systems),
   // fail here; the flush to the disk also keeps a power cut after the rename from leaving an empty file.
   errno = 0;
-  if (ok && (std::fflush(package) != 0 || std::ferror(package) || fsync(fileno(package)) != 0))
+  if (ok && (std::fflush(package) != 0 || std::ferror(package) || !diskfile_sync(package)))
     ok = fail_write(status, errno, dest, "");
   errno = 0;
   if (std::fclose(package) != 0 && ok) ok = fail_write(status, errno, dest, "");

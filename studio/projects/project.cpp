@@ -3,11 +3,6 @@
 
 #include <QUuid>   // new GUIDs for each save
 
-#include <fcntl.h>      // open: work folders are held and tested through their descriptors
-#include <sys/file.h>   // flock: a running studio holds its work folder
-#include <sys/stat.h>   // lstat: a project folder's name may hold a link or a file
-#include <unistd.h>     // close, getuid
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -25,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/tempfile.h"
+#include "platform/diskfile.h"
 #include "shared/project_keys.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/picture.h"
@@ -126,18 +122,14 @@ static int is_work_folder_name(const char *name) {
 // lock on its own, so one that is unlocked, ours, and unchanged for a day is left over and deleted.
 static void tidy_stale_work_folders(const char *temp) {
   std::error_code e;
-  const time_t now = time(nullptr);
   std::vector<std::string> stale;
   for (fs::directory_iterator it(temp, e), end; !e && it != end; it.increment(e))
     if (is_work_folder_name(it->path().filename().c_str())) stale.push_back(it->path().string());
   for (const std::string &folder : stale) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_uid == getuid() && now - st.st_mtime > WORK_FOLDER_STALE_SECONDS &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
-      store_remove_tree(folder);
-    close(fd);
+    const int held = diskfile_claim_abandoned(folder.c_str(), WORK_FOLDER_STALE_SECONDS);
+    if (held < 0) continue;
+    store_remove_tree(folder);
+    diskfile_release(held);
   }
 }
 
@@ -171,9 +163,8 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
   std::error_code e;
   if (!projects_dir.empty()) fs::create_directories(projects_dir, e);
   if (!work_dir.empty()) fs::create_directories(work_dir, e);
-  if (work_lock >= 0) close(work_lock);
-  work_lock = work_dir.empty() ? -1 : open(work_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (work_lock >= 0) flock(work_lock, LOCK_EX | LOCK_NB);
+  diskfile_release(work_lock);
+  work_lock = diskfile_hold(work_dir.c_str());
   if (!projects_dir.empty()) store_tidy(projects_dir);
   project_clear();
   return !projects_dir.empty() && !work_dir.empty() && fs::is_directory(projects_dir, e) &&
@@ -183,7 +174,7 @@ int project_folders_init_at(const char *projects_folder, const char *work_folder
 void project_folders_done(void) {
   project_clear();
   if (!work_dir.empty()) store_remove_tree(work_dir);
-  if (work_lock >= 0) close(work_lock);
+  diskfile_release(work_lock);
   work_lock = -1;
 }
 
@@ -334,8 +325,7 @@ void project_allocate_folder(char *out_folder, int size) {
     std::snprintf(name, sizeof name, PROJECT_FOLDER_FMT, n);
     // Whatever stands under the name (a received project without a descriptor, a file, a link) is
     // someone's: only a free name is taken, so a new save never writes into it unasked.
-    struct stat st;
-    if (lstat(folder_path(name).c_str(), &st) != 0) break;
+    if (!diskfile_entry_exists(folder_path(name).c_str())) break;
   }
   copy_text(out_folder, size, name);
 }
@@ -514,10 +504,7 @@ static std::string music_name(const char *stem, const char *source) {
   return ext.size() > 1 ? name + ext : name;
 }
 
-static long file_size(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (long)st.st_size : -1;
-}
+static long file_size(const std::string &path) { return diskfile_size(path.c_str()); }
 
 // Like the picture: the new file is copied in and checked beside the old one, which goes only when the new
 // one is whole. A file that is missing or cannot be copied leaves the music as it was; an empty path
@@ -907,10 +894,10 @@ static std::string project_state(void) {
   std::vector<std::string> files;
   std::error_code e;
   for (fs::directory_iterator it(work_dir, e), end; !work_dir.empty() && !e && it != end; it.increment(e)) {
-    struct stat st;
-    if (lstat(it->path().c_str(), &st) != 0) continue;
-    files.push_back(it->path().filename().string() + " " + std::to_string(st.st_size) + " " +
-                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+    diskfile_stamp st;
+    if (!diskfile_entry_stamp(it->path().c_str(), &st)) continue;
+    files.push_back(it->path().filename().string() + " " + std::to_string(st.size) + " " +
+                    std::to_string(st.seconds) + "." + std::to_string(st.nanoseconds));
   }
   std::sort(files.begin(), files.end());
   for (const std::string &f : files) state += "\n" + f;
