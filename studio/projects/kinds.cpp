@@ -11,7 +11,8 @@ static void keep_blank_inside(open_project &r) {
   if (r.blank_row < 0) r.blank_row = 0;
 }
 
-// The resource numbers were chosen with the artwork.
+// The resource numbers were chosen with the artwork. The Jigsaw's setup name ends in a blank that belongs
+// to it.
 const game_kind game_kinds[STUDIO_KIND_COUNT] = {
     {"Jigsaw Puzzle", "jp.cab", "Orv Jigsaw Puzzle ", CMD_KIND_JIGSAW, 160, 130, DIALOG_JIGSAW_SETTINGS, {PAGE_PICTURE},
      false, false,
@@ -26,8 +27,8 @@ const game_kind game_kinds[STUDIO_KIND_COUNT] = {
       {&TILE_BLANK_COLUMN, &open_project::blank_column},
       {&TILE_BLANK_ROW, &open_project::blank_row}},
      keep_blank_inside},
-    {"Pair Match", "memory.cab", "Orv Pair Match", CMD_KIND_PAIR_MATCH, 162, 131, 0, {PAGE_MEM, PAGE_MEMTAIL}, true, true, {},
-     nullptr},
+    {"Pair Match", "memory.cab", "Orv Pair Match", CMD_KIND_PAIR_MATCH, 162, 131, 0, {PAGE_MEM, PAGE_MEMTAIL},
+     true, true, {}, nullptr},
 };
 
 const game_kind *game_kind_of(int kind) {
