@@ -23,13 +23,7 @@ inline constexpr char PROJECT_KEY_IMAGE[] = "image";
 inline constexpr char PROJECT_KEY_BCKGMUSIC[] = "bckgmusic";
 inline constexpr char PROJECT_KEY_FINALMUSIC[] = "finalmusic";
 inline constexpr char PROJECT_KEY_SHOWTIMECOMPLETION[] = "showtimecompletion";
-inline constexpr char PROJECT_KEY_JP_DIFF[] = "jp_diff";
-inline constexpr char PROJECT_KEY_JP_CURVE[] = "jp_curve";
-inline constexpr char PROJECT_KEY_JP_ROTATE[] = "jp_rotate";
-inline constexpr char PROJECT_KEY_SCR_CX[] = "scr_cx";
-inline constexpr char PROJECT_KEY_SCR_CY[] = "scr_cy";
-inline constexpr char PROJECT_KEY_SCR_BLANK_X[] = "scr_blank_x";
-inline constexpr char PROJECT_KEY_SCR_BLANK_Y[] = "scr_blank_y";
+// Here the settings of every kind in turn (shared/game_settings.h).
 inline constexpr char PROJECT_KEY_MEM_TAIL[] = "mem_tail";
 inline constexpr char PROJECT_KEY_MEM_HASH_FMT[] = "mem_hash_%i";         // slot 0 to 49
 // Written after the cards, each only when known: the names the two music files had when they were chosen

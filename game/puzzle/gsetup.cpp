@@ -6,9 +6,11 @@
 #include "game/kernel/support.h"
 #include "platform/profile.h"
 #include "shared/curves_table.h"
+#include "shared/game_settings.h"
 #include "shared/gsetup_keys.h"
 
 enum { GSETUP_JIGSAW = 0 };
+static_assert(JIGSAW_CURVE.high == CURVE_COUNT - 1, "every curve can be chosen");
 
 static GameSetup setup;
 
@@ -23,9 +25,9 @@ int gsetup_read(void) {
   setup.jp_diff = setup.jp_curve = setup.jp_rotate = 0;
   char ini[IO_MAX_PATH];
   if (!gsetup_read_common(&setup, GSETUP_JIGSAW, ini, sizeof ini)) return 0;
-  setup.jp_diff = gsetup_int_in(ini, GSETUP_KEY_JP_DIFF, 0, 0, INT_MAX);
-  setup.jp_curve = gsetup_int_in(ini, GSETUP_KEY_JP_CURVE, GSETUP_DEFAULT_CURVE, 0, CURVE_COUNT - 1);
-  setup.jp_rotate = profile_get_int(ini, GSETUP_SECTION, GSETUP_KEY_JP_ROTATE, 0) != 0;
+  setup.jp_diff = gsetup_int_in(ini, JIGSAW_DIFFICULTY.key, 0, JIGSAW_DIFFICULTY.low, INT_MAX);
+  setup.jp_curve = gsetup_int_in(ini, JIGSAW_CURVE.key, GSETUP_DEFAULT_CURVE, JIGSAW_CURVE.low, JIGSAW_CURVE.high);
+  setup.jp_rotate = profile_get_int(ini, GSETUP_SECTION, JIGSAW_ROTATION.key, 0) != 0;
   return 1;
 }
 

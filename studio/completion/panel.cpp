@@ -51,7 +51,7 @@ CompletionPanel::CompletionPanel(QWidget *page) : QWidget(page) {
 void CompletionPanel::load() {
   edit->setPlainText(QString::fromUtf8(project_completion_text()));
   timer->setChecked(project_show_time() != 0);
-  image_label->setVisible(project.kind == KIND_PAIR_MATCH);
+  image_label->setVisible(game_kind_completion_picture(project.kind));
   pictureChanged();
 }
 
@@ -79,7 +79,7 @@ QRect CompletionPanel::imageArea() const {
 
 void CompletionPanel::paintEvent(QPaintEvent *event) {
   QWidget::paintEvent(event);
-  if (project.kind != KIND_PAIR_MATCH) return;
+  if (!game_kind_completion_picture(project.kind)) return;
   QPainter painter(this);
   painter.setPen(Qt::black);
   const QRect area = imageArea();

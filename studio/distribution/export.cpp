@@ -3,14 +3,13 @@
 
 #include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
 
-#include <unistd.h>   // fsync: the package is on the disk before it takes the user's file name
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "platform/diskfile.h"   // the package is on the disk before it takes the user's file name
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/tempfile.h"
@@ -28,7 +27,6 @@
 namespace fs = std::filesystem;
 
 static const char LAUNCHER_FILE[] = "loader.dat";
-static const char *const cabinet_names[] = {"jp.cab", "scramble.cab", "memory.cab"};
 static const char TEMP_PREFIX[] = "orv";   // setup file, completion text, re-encoded pictures
 
 static std::string studio_folder_setting;
@@ -248,19 +246,7 @@ bool export_take_snapshot(const char *package_path, export_snapshot *out, export
     return fail(status, full ? EXPORT_NO_SPACE : EXPORT_NO_COPY, projects, error ? error : close_up_error);
   }
   out->copy_folder = copy;
-  out->kind = project.kind;
-  out->show_time = project.show_time;
-  out->jigsaw_difficulty = project.jigsaw_difficulty;
-  out->jigsaw_edge_style = project.jigsaw_edge_style;
-  out->jigsaw_rotation = project.jigsaw_rotation;
-  out->tile_columns = project.tile_columns;
-  out->tile_rows = project.tile_rows;
-  out->blank_column = project.blank_column;
-  out->blank_row = project.blank_row;
-  out->picture = project.picture;
-  out->background_music = project.background_music;
-  out->completion_music = project.completion_music;
-  out->card_back = project.card_back;
+  project_copy_values(&out->values);
   out->completion_text = project_completion_text();
   out->cards = cards;
   return true;
@@ -431,15 +417,6 @@ struct setup_file {
   void put(const char *key, int value) { put(key, std::to_string(value)); }
 };
 
-static const char *game_name(int kind) {
-  switch (kind) {
-    case 0: return GSETUP_NAME_JIGSAW;
-    case 1: return GSETUP_NAME_TILE_SHUFFLE;
-    case 2: return GSETUP_NAME_PAIR_MATCH;
-    default: return GSETUP_NAME_OTHER;
-  }
-}
-
 // A music file as the games play it (music_pack): a MIDI piece goes in rendered for the game and as it is
 // for the friend's studio.
 static bool add_music(std::FILE *package, const std::string &folder, const std::string &name, const char *key,
@@ -455,30 +432,32 @@ static bool add_music(std::FILE *package, const std::string &folder, const std::
 
 // Everything behind the setup keys; the setup file itself is added by the caller.
 static bool write_body(std::FILE *package, const export_snapshot &s, setup_file &setup, export_status *status) {
+  const open_project &r = s.values;
+  const game_kind *kind = game_kind_of(r.kind);
   const std::string launcher = join(s.studio_folder, LAUNCHER_FILE);
   if (!files_exists(launcher.c_str())) return fail(status, EXPORT_MISSING_FILE, launcher);
   errno = 0;
   if (!package_copy_raw(package, launcher.c_str()) || !package_write_marker(package))
     return fail_package_write(status, package, errno, LAUNCHER_FILE);
-  if (s.kind >= 0 && s.kind <= 2 &&
-      !add_file(package, join(s.studio_folder, cabinet_names[s.kind]), cabinet_names[s.kind], status))
-    return false;
+  if (kind && !add_file(package, join(s.studio_folder, kind->cabinet), kind->cabinet, status)) return false;
 
-  setup.put(GSETUP_KEY_TYPE, s.kind);
-  setup.put(GSETUP_KEY_NAME, game_name(s.kind));
+  setup.put(GSETUP_KEY_TYPE, r.kind);
+  setup.put(GSETUP_KEY_NAME, kind ? kind->setup_name : GSETUP_NAME_OTHER);
   setup.put(GSETUP_KEY_IMAGE, GSETUP_IMAGE_FILE);
-  setup.put(GSETUP_KEY_SHOWTIMECOMPLETION, s.show_time ? 1 : 0);
+  setup.put(GSETUP_KEY_SHOWTIMECOMPLETION, r.show_time ? 1 : 0);
 
   int w = 0, h = 0;
-  if (!add_picture(package, s.copy_folder, s.picture, GSETUP_IMAGE_FILE, EXPORT_PICTURE_BOX_W,
+  if (!add_picture(package, s.copy_folder, r.picture, GSETUP_IMAGE_FILE, EXPORT_PICTURE_BOX_W,
                    EXPORT_PICTURE_BOX_H, &w, &h, status))
     return false;
   setup.put(GSETUP_KEY_IMAGE_W, w);
   setup.put(GSETUP_KEY_IMAGE_H, h);
 
-  if (!s.background_music.empty() && !add_music(package, s.copy_folder, s.background_music, GSETUP_KEY_BCKGMUSIC, setup, status))
+  if (r.background_music[0] &&
+      !add_music(package, s.copy_folder, r.background_music, GSETUP_KEY_BCKGMUSIC, setup, status))
     return false;
-  if (!s.completion_music.empty() && !add_music(package, s.copy_folder, s.completion_music, GSETUP_KEY_FINALMUSIC, setup, status))
+  if (r.completion_music[0] &&
+      !add_music(package, s.copy_folder, r.completion_music, GSETUP_KEY_FINALMUSIC, setup, status))
     return false;
   if (!s.completion_text.empty()) {
     char temp[4096];
@@ -496,23 +475,17 @@ static bool write_body(std::FILE *package, const export_snapshot &s, setup_file 
     setup.put(GSETUP_KEY_FINALTEXT, GSETUP_FINALTEXT_FILE);
   }
 
-  if (s.kind == 0) {
-    setup.put(GSETUP_KEY_JP_DIFF, s.jigsaw_difficulty);
-    setup.put(GSETUP_KEY_JP_CURVE, s.jigsaw_edge_style);
-    setup.put(GSETUP_KEY_JP_ROTATE, s.jigsaw_rotation ? 1 : 0);
-  } else if (s.kind == 1) {
-    setup.put(GSETUP_KEY_SCR_CX, s.tile_columns);
-    setup.put(GSETUP_KEY_SCR_CY, s.tile_rows);
-    setup.put(GSETUP_KEY_SCR_BLANK_X, s.blank_column);
-    setup.put(GSETUP_KEY_SCR_BLANK_Y, s.blank_row);
-  } else if (s.kind == 2) {
+  if (kind)
+    for (const kind_setting &k : kind->settings)
+      if (k.setting) setup.put(k.setting->key, game_setting_written(*k.setting, r.*k.field));
+  if (kind && kind->cards) {
     const int pairs = (int)s.cards.size();
     setup.put(GSETUP_KEY_MEM_N, pairs);
     if (pairs > 0) {   // no board, and so no card size, without a pair
       int edge = card_edge(pairs, CARD_TABLE_W, CARD_TABLE_H);
       if (edge < 1) edge = 1;
-      if (!s.card_back.empty()) {
-        if (!add_picture(package, s.copy_folder, s.card_back, GSETUP_MEM_TAIL_FILE, edge, edge, nullptr, nullptr,
+      if (r.card_back[0]) {
+        if (!add_picture(package, s.copy_folder, r.card_back, GSETUP_MEM_TAIL_FILE, edge, edge, nullptr, nullptr,
                          status))
           return false;
         setup.put(GSETUP_KEY_MEM_TAIL, GSETUP_MEM_TAIL_FILE);
@@ -580,7 +553,7 @@ bool export_write_package(const export_snapshot &snapshot, const char *destinati
   // The last buffered bytes, and a disk that reports its errors late (network and quota file systems),
   // fail here; the flush to the disk also keeps a power cut after the rename from leaving an empty file.
   errno = 0;
-  if (ok && (std::fflush(package) != 0 || std::ferror(package) || fsync(fileno(package)) != 0))
+  if (ok && (std::fflush(package) != 0 || std::ferror(package) || !diskfile_sync(package)))
     ok = fail_write(status, errno, dest, "");
   errno = 0;
   if (std::fclose(package) != 0 && ok) ok = fail_write(status, errno, dest, "");

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "studio/projects/project.h"
+
 enum {
   EXPORT_PICTURE_BOX_W = 800,   // the puzzle picture is shrunk to fit into 800 x 600
   EXPORT_PICTURE_BOX_H = 600,
@@ -49,11 +51,8 @@ std::string export_studio_folder(void);
 struct export_snapshot {
   std::string studio_folder;   // "loader.dat" and the cabinets
   std::string copy_folder;     // the saved copy: project files and media (full path)
-  int kind = -1;
-  int show_time = 1;
-  int jigsaw_difficulty = 5, jigsaw_edge_style = 1, jigsaw_rotation = 0;
-  int tile_columns = 4, tile_rows = 4, blank_column = 3, blank_row = 3;
-  std::string picture, background_music, completion_music, card_back, completion_text;
+  open_project values = project_values_cleared();   // the open project's record (project_copy_values)
+  std::string completion_text;
   std::vector<int> cards;      // the copy's cards: 0 to n-1 (its slots are closed up), in slot order
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shared/img_view.h"
+#include "studio/shell/texts.h"
 
 enum { CARDS_MAX = 50, CARDS_MIN = 2 };
 
@@ -21,13 +22,6 @@ enum CardRefusal {
   CARD_NO_ROOM = -3,      // all 50 slots are in use
   CARD_UNREADABLE = -4,   // the picture could not be taken or decoded; nothing changed
 };
-
-#define TEXT_CARD_DUPLICATE "This image has already been added to the game please select another image."
-#define TEXT_CARD_NO_ROOM "Sorry, there is a 50 image maximum."
-#define TEXT_CARD_UNREADABLE "This picture cannot be read:\n%s"
-#define TEXT_CARDS_TOO_FEW "You must add at least 2 cards to create a game, please insert another image."
-#define TEXT_CARD_DELETE "Delete this image?"
-#define TEXT_CARD_DELETE_CAPTION "Delete"
 
 // The MD5 digest (RFC 1321) of the file's bytes as 32 lower-case hex digits and a zero. 1 when the file
 // was read whole; out is "" otherwise.

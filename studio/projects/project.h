@@ -15,8 +15,7 @@
 
 #include "platform/files.h"   // FILES_DATA_MAX_BYTES
 #include "shared/img_view.h"
-
-enum GameKind { KIND_NONE = -1, KIND_JIGSAW = 0, KIND_TILE_SHUFFLE = 1, KIND_PAIR_MATCH = 2 };
+#include "studio/projects/kinds.h"   // GameKind
 
 enum {
   PROJECT_NAME_MAX = 260,    // folder and file names with their zero (259 characters)
@@ -56,11 +55,12 @@ struct open_project {
   char completion_music_name[PROJECT_NAME_MAX];
   int show_time;                       // 1: the completion message shows the solving time
   char *completion_text;               // null = none (reads as ""); set through project_set_completion_text
-  int jigsaw_difficulty;               // jp_diff, 0 to 9
-  int jigsaw_edge_style;               // jp_curve, 0 to 7
-  int jigsaw_rotation;                 // jp_rotate, 0 or 1
-  int tile_columns, tile_rows;         // scr_cx, scr_cy, 2 to 8
-  int blank_column, blank_row;         // scr_blank_x, scr_blank_y; always below columns and rows
+  // The kinds' settings; keys and limits in shared/game_settings.h, which field is which in kinds.cpp.
+  int jigsaw_difficulty;
+  int jigsaw_edge_style;
+  int jigsaw_rotation;
+  int tile_columns, tile_rows;
+  int blank_column, blank_row;         // always below columns and rows
   char card_back[PROJECT_NAME_MAX];    // "mem_tail.jpg" once set, else ""
   img_view *card_back_thumbnail;       // the card back fitted into 256 x 256, or null
   card_slot cards[PROJECT_SLOTS];    // not "slots": Qt defines that word as a macro
@@ -130,6 +130,11 @@ int project_save_into(const char *folder);
 // (0 when memory ran out; nothing to free then), project_save_copy_into saves it like project_save_into
 // without the busy hook, project_free_copy releases it. The work folder is shared.
 int project_copy(open_project *out);
+// The record's values alone: no pictures and no completion text (those pointers are null), so the copy
+// may be passed by value and needs no freeing (the export's snapshot). project_values_cleared is such a
+// record of a cleared project.
+void project_copy_values(open_project *out);
+open_project project_values_cleared(void);
 void project_free_copy(open_project *copy);
 int project_save_copy_into(const open_project *copy, const char *folder);
 

@@ -1,16 +1,13 @@
 // File work under the open project: case-forgiving reads, whole writes, atomic folder swaps and tidying.
 #include "studio/projects/storage.h"
 
-#include <fcntl.h>      // renameat2 and RENAME_EXCHANGE, open without following links or waiting on pipes
-#include <sys/stat.h>   // what a name is: regular file, link, pipe
-#include <unistd.h>     // fsync, read, write
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "platform/diskfile.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -43,40 +40,18 @@ std::string store_resolve(const std::string &path) {
   return real;
 }
 
-// Opened without waiting on a pipe (O_NONBLOCK) and checked to be a regular file before any read.
-static int open_regular(const char *path, int flags) {
-  int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
 int store_read_all(const std::string &path, std::string &out, long limit) {
   out.clear();
   std::string real = store_resolve(path);
   if (real.empty()) return 0;
-  int fd = open_regular(real.c_str(), O_RDONLY);
-  if (fd < 0) return 0;
-  char block[65536];
-  ssize_t n = 0;
-  while ((limit < 0 || (long)out.size() < limit) && (n = read(fd, block, sizeof block)) > 0) out.append(block, (size_t)n);
-  close(fd);
+  const int ok = diskfile_read_regular(real.c_str(), out, limit);
   if (limit >= 0 && (long)out.size() > limit) out.resize((size_t)limit);
-  return n >= 0;
+  return ok;
 }
 
 int store_write_all(const std::string &path, const void *bytes, long size) {
-  int fd = open_regular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-  FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (!f) {
-    if (fd >= 0) close(fd);
-    return 0;
-  }
+  FILE *f = diskfile_create_regular(path.c_str());
+  if (!f) return 0;
   int ok = size == 0 || std::fwrite(bytes, 1, (size_t)size, f) == (size_t)size;
   if (std::fclose(f) != 0) ok = 0;
   return ok;
@@ -95,15 +70,12 @@ int store_replace_file(const std::string &path, const void *bytes, long size) {
 
 std::string store_own_file(const std::string &path, long max_bytes) {
   std::string real = store_resolve(path);
-  struct stat st;
-  if (real.empty() || lstat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
-  return max_bytes < 0 || st.st_size <= max_bytes ? real : std::string();
+  const long size = real.empty() ? -1 : diskfile_own_size(real.c_str());
+  if (size < 0) return std::string();
+  return max_bytes < 0 || size <= max_bytes ? real : std::string();
 }
 
-int store_is_link(const std::string &path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+int store_is_link(const std::string &path) { return diskfile_is_link(path.c_str()); }
 
 int store_copy(const std::string &from, const std::string &to) {
   std::string real = store_resolve(from);
@@ -125,12 +97,7 @@ void store_remove_tree(const std::string &folder) {
   fs::remove_all(folder, e);
 }
 
-static void flush_path(const std::string &path, int directory) {
-  int fd = open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
+static void flush_path(const std::string &path, int directory) { diskfile_flush(path.c_str(), directory != 0); }
 
 void store_set_durable(int on) { store_durable = on; }
 
@@ -159,7 +126,7 @@ int store_swap_in(const std::string &parent, const std::string &staging, const s
   int done = 0;
   if (!fs::exists(target, e)) {
     done = std::rename(staging.c_str(), target.c_str()) == 0;
-  } else if (renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+  } else if (diskfile_exchange(staging.c_str(), target.c_str())) {
     done = 1;   // the old project now sits under the staging name
   } else {
     // A file system without the exchange: retire the old folder first. A stop between the two renames

@@ -137,7 +137,7 @@ void ProjectList::paintTile(QPainter &painter, int index, const QRect &tile) {
   const bool centred = projlist_title_centred(painter.fontMetrics().horizontalAdvance(it.title));
   // Without Qt::TextDontClip the text stops at the room's edges: a long title is cut on the right.
   painter.drawText(room, Qt::TextSingleLine | Qt::AlignBottom | (centred ? Qt::AlignHCenter : Qt::AlignLeft), it.title);
-  if (it.kind >= KIND_JIGSAW && it.kind <= KIND_PAIR_MATCH)
+  if (game_kind_of(it.kind))
     painter.drawImage(tile.topLeft() + QPoint(PROJLIST_ICON_X, PROJLIST_ICON_Y), kind_icons[it.kind]);
   if (it.received) {
     // A small label over the top of the preview: this game came from a friend.

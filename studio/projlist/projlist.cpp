@@ -133,11 +133,4 @@ QRect projlist_title_room(const QRect &tile) {
 
 bool projlist_title_centred(int text_width) { return text_width < PROJLIST_TILE_W; }
 
-int projlist_kind_icon(int kind) {
-  switch (kind) {
-    case KIND_JIGSAW: return 130;
-    case KIND_TILE_SHUFFLE: return 132;
-    case KIND_PAIR_MATCH: return 131;
-    default: return 0;
-  }
-}
+int projlist_kind_icon(int kind) { return game_kind_of(kind) ? game_kind_of(kind)->list_icon : 0; }

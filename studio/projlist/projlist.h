@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "studio/shell/texts.h"
+
 // One listed project.
 struct projlist_item {
   QImage preview;       // "@preview.bmp", at most PROJLIST_PREVIEW_W x PROJLIST_PREVIEW_H
@@ -55,21 +57,6 @@ struct projlist_menu_entry {
 };
 enum { PROJLIST_MENU_COUNT = 6 };
 extern const projlist_menu_entry projlist_menu[PROJLIST_MENU_COUNT];
-
-// The texts of the list.
-#define TEXT_LATER_VERSION                                                                                \
-  "Sorry, this game was created in a later version of Fotoplay or the application has been corrupted.\n" \
-  "The help says how to get the current version.\nOpen the help now?"
-#define TEXT_REMOVE_PROJECT "Would you like to remove %1?"
-#define TEXT_REMOVE_CAPTION "Delete"
-#define TEXT_RENAME_PROMPT "New name:"
-#define TEXT_RENAME_CAPTION "Rename"
-#define TEXT_RECEIVED_MARK "from a friend"
-#define TEXT_RENAME_REPLACE "A project with this name already exists.\r\nWould you like to replace it?"
-#define TEXT_RENAME_FAILED "The project could not be renamed:\n%1\nIts folder may be read-only."
-#define TEXT_CANNOT_OPEN "The project %1 cannot be opened.\nIts project file is missing or damaged."
-#define TEXT_LEFT_OUT "Some files of the project %1 could not be read and were left out:\n%2"
-#define TEXT_REMOVE_FAILED "The project %1 could not be removed completely.\nIts folder may be read-only."
 
 // ---- Reading the list -----------------------------------------------------------------------------------
 // Frees the items and lists every project folder whose title and preview can be read, sorted by

@@ -2,6 +2,7 @@
 // clicking or dragging over a picture of the 8 x 8 grid.
 #pragma once
 
+#include "shared/game_settings.h"
 #include "studio/shell/dialog.h"
 
 class QLabel;
@@ -11,8 +12,8 @@ enum {
   GRID_CELL = 30,
   GRID_PITCH = 35,
   GRID_INSET = 6,
-  GRID_SIZE_MIN = 2,
-  GRID_SIZE_MAX = 8,
+  GRID_SIZE_MIN = TILE_COLUMNS.low,
+  GRID_SIZE_MAX = TILE_COLUMNS.high,
 };
 
 // A press or drag at (x, y) relative to the grid picture's top-left corner: the cell under it (counted

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSlider>
 
+#include "shared/game_settings.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
 #include "studio/shell/imagebutton.h"
@@ -17,7 +18,7 @@ enum {
   RES_STYLE_STRIP = 110,
   STRIP_LEFT = 14,       // where the dialog's placeholder for the strip sits: its left margin ...
   STRIP_TOP = 144,       // ... and its top, below the slider and the rotation box
-  DIFFICULTY_MAX = 9,
+  DIFFICULTY_MAX = JIGSAW_DIFFICULTY.high,
 };
 
 int jigsaw_style_at(int x, int y, int sx, int sy, int sw, int sh) {

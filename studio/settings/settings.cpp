@@ -9,7 +9,7 @@ static settings_dialog_hook dialog_hook;
 void settings_dialog_set_hook(settings_dialog_hook hook) { dialog_hook = hook; }
 
 int puzzle_settings_dialog(QWidget *owner, int kind) {
-  const int dialog = kind == KIND_JIGSAW ? DIALOG_JIGSAW_SETTINGS : kind == KIND_TILE_SHUFFLE ? DIALOG_TILE_GRID : 0;
+  const int dialog = game_kind_of(kind) ? game_kind_of(kind)->settings_dialog : 0;
   if (!dialog) return 2;
   if (dialog_hook) return dialog_hook(dialog);
   if (dialog == DIALOG_JIGSAW_SETTINGS) {

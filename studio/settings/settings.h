@@ -1,9 +1,9 @@
 // "Puzzle Settings" of the picture page: the settings dialog of the open project's game kind.
 #pragma once
 
-class QWidget;
+#include "studio/projects/kinds.h"   // DIALOG_JIGSAW_SETTINGS, DIALOG_TILE_GRID
 
-enum { DIALOG_JIGSAW_SETTINGS = 109, DIALOG_TILE_GRID = 111 };
+class QWidget;
 
 // Opens dialog 109 (Jigsaw Puzzle) or 111 (Tile Shuffle) for the kind; 1 when confirmed (the project now
 // holds the new settings), 2 when cancelled or the kind has no settings dialog.

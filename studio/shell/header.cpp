@@ -22,9 +22,9 @@ HeaderBand::HeaderBand(QWidget *frame, const bool kind_installed[STUDIO_KIND_COU
   setAttribute(Qt::WA_OpaquePaintEvent);
   for (int kind = 0; kind < STUDIO_KIND_COUNT; kind++) {
     installed[kind] = kind_installed[kind];
-    badges[kind] = new AnimButton(this, badge_strip_resources[kind], kind_names[kind], 5, 5, 50, 50,
-                                  CMD_KIND_JIGSAW + kind, QColor(185, 185, 185), QColor(242, 202, 15),
-                                  QColor(128, 128, 128));
+    const game_kind &k = game_kinds[kind];
+    badges[kind] = new AnimButton(this, k.badge, k.name, 5, 5, 50, 50, k.command, QColor(185, 185, 185),
+                                  QColor(242, 202, 15), QColor(128, 128, 128));
     connect(badges[kind], &AnimButton::command, this, [this] { about_box(window()); });
   }
   home = ImageButton::sheet(this, 13, QString(), 515, 7, CMD_HOME);

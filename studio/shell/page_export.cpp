@@ -35,8 +35,7 @@ static int ask_project_name(void *owner, const char *current, char *out, int siz
 }
 
 static int ask_replace(void *owner) {
-  return msgbox_show(owner, "", "A project with this name already exists.\r\nWould you like to replace it?",
-                     MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO) == MSGBOX_YES;
+  return msgbox_show(owner, "", TEXT_RENAME_REPLACE, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO) == MSGBOX_YES;
 }
 
 bool studio_save_project(QWidget *owner) {

@@ -63,7 +63,7 @@ void PageFinal::onCommand(int id) {
       if (choose_completion_music(window())) music_play_completion();
       break;
     case CMD_PREVIEW:
-      if (project.kind == KIND_PAIR_MATCH && !project.picture[0]) {
+      if (game_kind_completion_picture(project.kind) && !project.picture[0]) {
         studio_message_box(window(), TEXT_INSERT_IMAGE, QString(), MB_OK | MB_ICONEXCLAMATION);
         break;
       }

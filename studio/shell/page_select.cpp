@@ -35,8 +35,8 @@ PageSelect::PageSelect(HeaderBand *studio)
     button->setPicture(ImageButton::HOT, sheet, b.hot);
     button->setPicture(ImageButton::PRESSED, sheet, b.pressed);
     button->setPicture(ImageButton::DISABLED, sheet, b.normal);   // a missing plug-in looks the same
-    const int kind = b.id - CMD_KIND_JIGSAW;
-    if (b.id >= CMD_KIND_JIGSAW && b.id <= CMD_KIND_PAIR_MATCH && !studio->kindInstalled(kind)) {
+    const int kind = game_kind_of_command(b.id);
+    if (kind != KIND_NONE && !studio->kindInstalled(kind)) {
       button->enable(false);
       connect(button, &ImageButton::disabledClick, this, [this] { not_installed_dialog(window()); });
     }
@@ -44,10 +44,11 @@ PageSelect::PageSelect(HeaderBand *studio)
 }
 
 void PageSelect::onCommand(int id) {
+  if (game_kind_of_command(id) != KIND_NONE) {
+    studio->startNewProject(game_kind_of_command(id));
+    return;
+  }
   switch (id) {
-    case CMD_KIND_JIGSAW:
-    case CMD_KIND_TILE_SHUFFLE:
-    case CMD_KIND_PAIR_MATCH: studio->startNewProject(id - CMD_KIND_JIGSAW); break;
     case CMD_PROJECTS: studio->showPage(PAGE_PROJECTS); break;
     case CMD_HELP: open_help(window(), HELP_CONTENTS); break;
   }

@@ -18,9 +18,6 @@ const PagePlacement page_table[PAGE_COUNT] = {
     {"ORVKSPAGEEND", 0, 55, 650, 461, "Please select one."},
 };
 
-const char *const kind_names[STUDIO_KIND_COUNT] = {"Jigsaw Puzzle", "Tile Shuffle", "Pair Match"};
-const char *const kind_cabinets[STUDIO_KIND_COUNT] = {"jp.cab", "scramble.cab", "memory.cab"};
-
 static const PageAction picture_actions[] = {
     {"Insert Image", 0, 164, CMD_INSERT_PICTURE, KIND_NONE},
     {"Puzzle Settings", 8, 288, CMD_GAME_SETTINGS, KIND_NONE},
@@ -64,16 +61,31 @@ bool page_has_next(int page) { return page_has_back(page) && page != PAGE_PROJEC
 static FlowMove show(int page) { return {FLOW_SHOW, page}; }
 static const FlowMove stay = {FLOW_STAY, -1};
 
+// The page of the kind's route that comes `step` pages from `page` (PAGE_FINAL ends every route); -1
+// when the route does not pass `page` or the kind is none.
+static int route_step(int kind, int page, int step) {
+  const game_kind *k = game_kind_of(kind);
+  if (!k) return -1;
+  int route[KIND_ROUTE_MAX + 1], n = 0;
+  for (int p : k->route)
+    if (p) route[n++] = p;
+  route[n++] = PAGE_FINAL;
+  for (int i = 0; i < n; i++)
+    if (route[i] == page) return i + step >= 0 && i + step < n ? route[i + step] : -1;
+  return -1;
+}
+
+static FlowMove along_route(int kind, int page, int step) {
+  const int to = route_step(kind, page, step);
+  return to < 0 ? stay : show(to);
+}
+
 FlowMove flow_back(int page, int kind) {
   switch (page) {
     case PAGE_PROJECTS: return {FLOW_CLEAR_HOME, PAGE_SELECT};
     case PAGE_PICTURE:
     case PAGE_MEM: return {FLOW_ASK_HOME, PAGE_SELECT};
-    case PAGE_FINAL:
-      if (kind == KIND_JIGSAW) return show(PAGE_PICTURE);
-      if (kind == KIND_TILE_SHUFFLE) return show(PAGE_SCRAMBLE);
-      if (kind == KIND_PAIR_MATCH) return show(PAGE_MEMTAIL);
-      return stay;
+    case PAGE_FINAL: return along_route(kind, page, -1);
     case PAGE_EXPORT: return show(PAGE_FINAL);
     case PAGE_MEMTAIL: return show(PAGE_MEM);
     case PAGE_SCRAMBLE: return show(PAGE_PICTURE);
@@ -86,12 +98,10 @@ FlowMove flow_next(int page, int kind, bool has_picture) {
   switch (page) {
     case PAGE_PICTURE:
       if (!has_picture) return {FLOW_NEED_PICTURE, page};
-      if (kind == KIND_JIGSAW) return show(PAGE_FINAL);
-      if (kind == KIND_TILE_SHUFFLE) return show(PAGE_SCRAMBLE);
-      return stay;
+      return along_route(kind, page, 1);
     case PAGE_FINAL:
-      // Only Pair Match has a completion picture of its own to insert here.
-      if (kind == KIND_PAIR_MATCH && !has_picture) return {FLOW_NEED_PICTURE, page};
+      // Only a kind whose completion picture is inserted here needs it here.
+      if (game_kind_completion_picture(kind) && !has_picture) return {FLOW_NEED_PICTURE, page};
       return show(PAGE_EXPORT);
     case PAGE_EXPORT: return show(PAGE_END);
     case PAGE_MEM: return show(PAGE_MEMTAIL);
@@ -101,7 +111,7 @@ FlowMove flow_next(int page, int kind, bool has_picture) {
   }
 }
 
-int flow_first_edit_page(int kind) { return kind == KIND_PAIR_MATCH ? PAGE_MEM : PAGE_PICTURE; }
+int flow_first_edit_page(int kind) { return game_kind_of(kind) ? game_kind_of(kind)->route[0] : PAGE_PICTURE; }
 
 bool flow_badge_visible(int badge_kind, int page, int kind) { return page >= PAGE_PICTURE && badge_kind == kind; }
 

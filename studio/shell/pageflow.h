@@ -1,32 +1,8 @@
 // The studio's pages and which page follows which: plain tables and rules, no widgets.
 #pragma once
 
-#include "studio/projects/project.h"   // GameKind
-
-// The nine pages, in the order their windows are made.
-enum StudioPage {
-  PAGE_SELECT = 0,     // home: choose a game kind or the saved projects
-  PAGE_PROJECTS = 1,   // saved-projects list
-  PAGE_PICTURE = 2,    // picture, game settings, background music
-  PAGE_FINAL = 3,      // completion settings
-  PAGE_EXPORT = 4,     // finish: play, e-mail, save, export
-  PAGE_MEM = 5,        // Pair Match card images
-  PAGE_MEMTAIL = 6,    // Pair Match card back
-  PAGE_SCRAMBLE = 7,   // Tile Shuffle blank tile
-  PAGE_END = 8,        // edit again or start a new puzzle
-  PAGE_COUNT = 9
-};
-
-// The game kinds (GameKind) come with the open project; every table indexed by kind uses their order.
-enum { STUDIO_KIND_COUNT = 3 };
-
-// Command ids carried by the studio's buttons.
-enum StudioCommand {
-  CMD_HOME = 103, CMD_WEBSITE = 104, CMD_HELP = 105, CMD_END_EDIT = 107, CMD_END_NEW = 108,
-  CMD_KIND_JIGSAW = 2001, CMD_KIND_TILE_SHUFFLE = 2002, CMD_KIND_PAIR_MATCH = 2003, CMD_PROJECTS = 2004,
-  CMD_BACK = 2005, CMD_NEXT = 2006, CMD_INSERT_PICTURE = 2007, CMD_MUSIC = 2008, CMD_GAME_SETTINGS = 2011,
-  CMD_PLAY = 2013, CMD_SAVE = 2018, CMD_EXPORT = 2020, CMD_EMAIL = 2021
-};
+#include "studio/projects/kinds.h"   // kinds, pages and commands
+#include "studio/shell/texts.h"
 
 struct PagePlacement {
   const char *class_name;
@@ -46,9 +22,6 @@ enum { PAGE_ACTIONS_MAX = 4, PAGE_ACTION_Y = 401 };
 const PageAction *page_actions(int page, int *count);
 bool page_has_back(int page);   // every page but home
 bool page_has_next(int page);   // every page but home, the project list and the end page
-
-extern const char *const kind_names[STUDIO_KIND_COUNT];     // "Jigsaw Puzzle", ...
-extern const char *const kind_cabinets[STUDIO_KIND_COUNT];  // "jp.cab", ...
 
 // What Back or Next does on a page.
 enum FlowStep {
@@ -84,18 +57,3 @@ int file_kind(const char *path);
 
 // The studio needs a screen of at least 800 x 600.
 bool screen_big_enough(int width, int height);
-
-// The studio's own texts.
-#define STUDIO_APP_TITLE "Orv Fotoplay"
-#define TEXT_SCREEN_TOO_SMALL "Please reset your Screen resolution to 800x600 or greater."
-#define TEXT_FILE_MISSING "In directory:\r\n%s\r\nis not file:\r\n%s."
-#define TEXT_CODEC_MISSING "Pixolan.dll not found"
-#define TEXT_CODEC_MISSING_CAPTION "Dll missing"
-#define TEXT_GO_HOME "Returning to the Fotoplay Home page will delete all unsaved work.\nAre you sure you would like to continue?"
-#define TEXT_INSERT_IMAGE "Please insert an image."
-#define TEXT_NEW_PUZZLE                                                                    \
-  "Before creating a new puzzle please make sure you have saved your project.\nAll unsaved work will be " \
-  "deleted when creating a new game.\nAre you sure you would like to continue?"
-#define TEXT_NOT_INSTALLED                                                                              \
-  "This game has not been installed. Its game comes with the suite's package orv-fotoplay;\nthe help " \
-  "says how to get the current version."

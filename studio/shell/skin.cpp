@@ -10,9 +10,6 @@
 #include "studio/projects/codec.h"
 #include "studio/projects/picture.h"
 
-// Numbers chosen with the artwork for the three kind badge strips (not fixed elsewhere).
-const int badge_strip_resources[3] = {160, 161, 162};
-
 QImage image_from_view(const img_view *view) {
   if (!view || view->w <= 0 || view->h <= 0) return QImage();
   QImage::Format format;

@@ -21,8 +21,6 @@ enum StudioResource {
   RES_HOME_BACKGROUND = 153,   // JPEG
   RES_HOME_SHEET = 156,        // JPEG
 };
-// The header's kind badge strips, one per game kind.
-extern const int badge_strip_resources[3];
 
 // A picture of the studio's resources; a missing one is an empty pixmap (drawn as nothing). The JPEG
 // pictures are decoded through the codec library when it is loaded.

@@ -40,7 +40,7 @@ std::string startup_missing_text(const std::string &studio_folder, const std::st
 
 void startup_detect_plugins(const std::string &studio_folder, bool installed[STUDIO_KIND_COUNT]) {
   for (int kind = 0; kind < STUDIO_KIND_COUNT; kind++)
-    installed[kind] = files_exists((studio_folder + kind_cabinets[kind]).c_str());
+    installed[kind] = files_exists((studio_folder + game_kinds[kind].cabinet).c_str());
 }
 
 void startup_write_installer_values(const char *execute, const char *projects_folder) {

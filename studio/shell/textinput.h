@@ -2,6 +2,7 @@
 #pragma once
 
 #include "studio/shell/dialog.h"
+#include "studio/shell/texts.h"
 
 class QLineEdit;
 
@@ -25,7 +26,6 @@ class TextInputDialog : public StudioDialog {
 int text_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size);
 // The same for a project title: an empty answer is refused with a box and asked again; on OK text holds
 // the title as project_title_from_typed makes it (at most buffer_size - 2 bytes of UTF-8).
-#define TEXT_TITLE_EMPTY "Please enter a name for the project."
 int title_input_dialog(QWidget *owner, const QString &prompt, const QString &caption, QString &text, int buffer_size);
 typedef int (*text_input_hook)(const QString &prompt, QString &text);
 void text_input_set_hook(text_input_hook hook);   // tests: answers instead of the dialog; null restores
