@@ -14,11 +14,11 @@
 
 #include "bench/bench_photo.h"
 #include "bench/bench_studio_main.h"
+#include "studio/kit/msgbox.h"
 #include "studio/pairmatch/cards.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
 #include "studio/shell/mainwindow.h"
-#include "studio/shell/msgbox.h"
 
 namespace fs = std::filesystem;
 

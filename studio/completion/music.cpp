@@ -9,9 +9,9 @@
 
 #include "platform/audio.h"
 #include "platform/msgbox.h"
+#include "studio/kit/mediachoice.h"
+#include "studio/kit/msgbox.h"
 #include "studio/projects/project.h"
-#include "studio/shell/mediachoice.h"
-#include "studio/shell/msgbox.h"
 
 // ---- Player state: one piece at a time ------------------------------------------------------------------------
 static bool player_open;

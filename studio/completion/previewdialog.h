@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "studio/completion/preview.h"
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class CompletionPreviewDialog : public StudioDialog {
   Q_OBJECT

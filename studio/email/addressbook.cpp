@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "studio/email/mailer.h"
-#include "studio/shell/imagebutton.h"
+#include "studio/kit/imagebutton.h"
 
 enum { COLUMN_ADDRESS = 0, COLUMN_TO = 1, COLUMN_CC = 2 };
 

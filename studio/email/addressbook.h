@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class QTreeWidget;
 

@@ -3,7 +3,7 @@
 
 #include "studio/email/mailer.h"
 #include "studio/email/senddialog.h"
-#include "studio/shell/msgbox.h"
+#include "studio/kit/msgbox.h"
 
 bool email_command(QWidget *parent) {
   if (email_program().isEmpty()) {   // no mail program to hand over to

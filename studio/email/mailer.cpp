@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "studio/kit/dialog.h"
 #include "studio/projects/remembered.h"
-#include "studio/shell/dialog.h"
 
 #ifdef EMAIL_HAVE_DISTRIBUTION
 #include "studio/distribution/commands.h"

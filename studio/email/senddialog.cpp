@@ -15,10 +15,10 @@
 
 #include "studio/email/addressbook.h"
 #include "studio/email/mailer.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/skin.h"
 
 static SendMailDialog::file_hook file_answer;
 static SendMailDialog::book_hook book_answer;

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class QLineEdit;
 class QListWidget;

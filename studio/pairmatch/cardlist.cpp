@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "studio/kit/skin.h"
 #include "studio/pairmatch/cards.h"
-#include "studio/shell/skin.h"
 
 static const int CARD_SIDE = 128;
 

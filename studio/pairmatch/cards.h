@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shared/img_view.h"
-#include "studio/shell/texts.h"
+#include "studio/kit/texts.h"
 
 enum { CARDS_MAX = 50, CARDS_MIN = 2 };
 

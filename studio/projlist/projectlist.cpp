@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "studio/kit/dialog.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
+#include "studio/kit/textinput.h"
 #include "studio/projects/project.h"
-#include "studio/shell/dialog.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/skin.h"
-#include "studio/shell/textinput.h"
 
 static const QColor list_background(210, 210, 210);
 static projlist_menu_hook menu_hook;

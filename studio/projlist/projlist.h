@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "studio/shell/texts.h"
+#include "studio/kit/texts.h"
 
 // One listed project.
 struct projlist_item {

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/skin.h"
 
 enum {
   RES_GRID_PICTURE = 113,

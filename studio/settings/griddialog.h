@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shared/game_settings.h"
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class QLabel;
 

@@ -9,10 +9,10 @@
 #include <QSlider>
 
 #include "shared/game_settings.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/skin.h"
 
 enum {
   RES_STYLE_STRIP = 110,

@@ -2,7 +2,7 @@
 // piece rotation.
 #pragma once
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class QCheckBox;
 class QLabel;

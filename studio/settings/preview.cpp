@@ -9,9 +9,9 @@
 #include "shared/curves_table.h"
 #include "shared/resample.h"
 #include "studio/distribution/export.h"   // the picture box of game files
+#include "studio/kit/skin.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
-#include "studio/shell/skin.h"
 
 enum { DIFFICULTY_LAST = 9 };
 

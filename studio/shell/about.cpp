@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/skin.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 
 // Only the product's line is a link, to its own help: no web page exists for the maker or the partner.
 static const struct {

@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class AboutDialog : public StudioDialog {
   Q_OBJECT

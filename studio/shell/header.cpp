@@ -6,15 +6,15 @@
 
 #include <QPainter>
 
+#include "studio/kit/animbutton.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
 #include "studio/shell/about.h"
-#include "studio/shell/animbutton.h"
-#include "studio/shell/dialog.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/page.h"
 #include "studio/shell/pages.h"
-#include "studio/shell/skin.h"
 
 HeaderBand::HeaderBand(QWidget *frame, const bool kind_installed[STUDIO_KIND_COUNT]) : QWidget(frame) {
   setObjectName("ORVKSCOVER");

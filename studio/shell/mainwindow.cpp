@@ -8,10 +8,10 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/page_export.h"
-#include "studio/shell/skin.h"
 
 QRect studio_window_rect(const QRect &screen) {
   const QSize size(StudioWindow::CLIENT_WIDTH, StudioWindow::CLIENT_HEIGHT + CAPTION_HEIGHT);

@@ -2,7 +2,7 @@
 // are offered to the page shown.
 #pragma once
 
-#include "studio/shell/frame.h"
+#include "studio/kit/frame.h"
 #include "studio/shell/pageflow.h"
 
 class HeaderBand;

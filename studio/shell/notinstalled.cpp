@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "studio/shell/imagebutton.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
 
 static void (*notice_hook)(void);
 void not_installed_set_hook(void (*hook)(void)) { notice_hook = hook; }

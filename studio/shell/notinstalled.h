@@ -1,7 +1,7 @@
 // The notice shown for a game kind whose plug-in is not in the studio folder.
 #pragma once
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class NotInstalledDialog : public StudioDialog {
   Q_OBJECT

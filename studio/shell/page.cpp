@@ -4,11 +4,11 @@
 
 #include <QPainter>
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
 
 QFont page_title_font() {
   QFont font("DejaVu Sans");

@@ -2,11 +2,11 @@
 #include "studio/shell/page_end.h"
 
 #include "platform/registry.h"
-#include "studio/shell/animbutton.h"
+#include "studio/kit/animbutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
 #include "studio/shell/header.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
 
 PageEnd::PageEnd(HeaderBand *studio) : StudioPageWidget(studio, PAGE_END) {
   const QColor hot(242, 202, 15), off(128, 128, 128);

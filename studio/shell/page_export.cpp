@@ -8,12 +8,12 @@
 #include "platform/msgbox.h"
 #include "studio/distribution/commands.h"
 #include "studio/email/email.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/textinput.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
 #include "studio/shell/header.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/textinput.h"
 
 // The export's boxes are the studio's own message box.
 static void studio_box(QWidget *owner, const QString &text, int icon) {

@@ -6,10 +6,10 @@
 #include "studio/completion/music.h"
 #include "studio/completion/panel.h"
 #include "studio/completion/previewdialog.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/opendialog.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
 
 enum { CMD_PREVIEW = CMD_PLAY };   // the page's third button carries the play command's id

@@ -3,12 +3,12 @@
 
 #include <QApplication>
 
+#include "studio/kit/msgbox.h"
+#include "studio/kit/opendialog.h"
 #include "studio/pairmatch/cardlist.h"
 #include "studio/pairmatch/cards.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
 #include "studio/shell/picturesize.h"
 #if __has_include("studio/completion/music.h")

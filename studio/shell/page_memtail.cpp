@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "studio/kit/mediachoice.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
 #include "studio/pairmatch/cards.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/mediachoice.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/pageflow.h"
 #include "studio/shell/picturesize.h"
-#include "studio/shell/skin.h"
 
 // The content area and the 256 x 256 square the card back is fitted into, centred in it.
 static const QRect content_area(10, 19, 630, 372);

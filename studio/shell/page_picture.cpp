@@ -4,12 +4,12 @@
 #include <QPainter>
 
 #include "studio/completion/music.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/opendialog.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
 #include "studio/settings/settings.h"
 #include "studio/shell/header.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/opendialog.h"
 #include "studio/shell/pageflow.h"
 #include "studio/shell/picturesize.h"
 

@@ -4,13 +4,13 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "studio/shell/dialog.h"
-#include "studio/shell/header.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/project.h"
-#include "studio/shell/imagebutton.h"
+#include "studio/shell/header.h"
 #include "studio/shell/notinstalled.h"
 #include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
 
 // The big buttons and the small help button, cut from the home page's button sheet (resource 156).
 static const struct {

@@ -1,8 +1,8 @@
 // The studio's pages and which page follows which: plain tables and rules, no widgets.
 #pragma once
 
+#include "studio/kit/texts.h"
 #include "studio/projects/kinds.h"   // kinds, pages and commands
-#include "studio/shell/texts.h"
 
 struct PagePlacement {
   const char *class_name;

@@ -1,8 +1,8 @@
 // The small-picture note: the picture's upright size against the box it is shown in.
 #include "studio/shell/picturesize.h"
 
+#include "studio/kit/msgbox.h"
 #include "studio/projects/photo.h"
-#include "studio/shell/msgbox.h"
 
 bool picture_is_small(int w, int h, int box_w, int box_h) { return w > 0 && h > 0 && w < box_w && h < box_h; }
 

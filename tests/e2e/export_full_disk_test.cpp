@@ -18,11 +18,11 @@
 
 #include "studio/distribution/commands.h"
 #include "studio/distribution/export.h"
+#include "studio/kit/msgbox.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
 #include "studio/shell/mainwindow.h"
-#include "studio/shell/msgbox.h"
 
 static QString chosen;
 static bool answer_dialog(QWidget *, const QString &, QString &out) {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/kit/imagebutton.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/page.h"
 
 // For SetUpTestSuite: wrap in ASSERT_NO_FATAL_FAILURE.

@@ -9,8 +9,8 @@
 
 #include "platform/msgbox.h"
 #include "studio/completion/music.h"
+#include "studio/kit/msgbox.h"
 #include "studio/projects/project.h"
-#include "studio/shell/msgbox.h"
 #include "tests/studio/studio_fixture.h"
 
 static QStringList studio_boxes, platform_boxes;

@@ -27,9 +27,9 @@
 #include "studio/projects/codec.h"
 #include "studio/projects/picture.h"
 #endif
-#include "studio/shell/dialog.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/msgbox.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
 
 namespace {
 

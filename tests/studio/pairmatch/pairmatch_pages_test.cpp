@@ -11,15 +11,15 @@
 
 #include "tests/studio/studio_fixture.h"
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/opendialog.h"
 #include "studio/pairmatch/cardlist.h"
 #include "studio/pairmatch/cards.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/mainwindow.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/opendialog.h"
 #include "studio/shell/page_mem.h"
 #include "studio/shell/page_memtail.h"
 

@@ -11,16 +11,16 @@
 
 #include <filesystem>
 
+#include "studio/kit/dialog.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/textinput.h"
 #include "studio/projects/project.h"
 #include "studio/projlist/projectlist.h"
-#include "studio/shell/dialog.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/mainwindow.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/page.h"
 #include "studio/shell/page_projects.h"
-#include "studio/shell/textinput.h"
 #include "tests/studio/projlist/scratch.h"
 
 namespace fs = std::filesystem;

@@ -17,9 +17,9 @@
 #include <map>
 #include <set>
 
+#include "studio/kit/msgbox.h"
 #include "studio/projects/storage.h"
 #include "studio/projlist/projectlist.h"
-#include "studio/shell/msgbox.h"
 #include "tests/studio/projlist/scratch.h"
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 
 #include "tests/studio/studio_fixture.h"
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
 #include "studio/projects/codec.h"
 #include "studio/projects/project.h"
 #include "studio/settings/griddialog.h"
@@ -19,9 +21,7 @@
 #include "studio/settings/preview.h"
 #include "studio/settings/settings.h"
 #include "studio/shell/header.h"
-#include "studio/shell/imagebutton.h"
 #include "studio/shell/mainwindow.h"
-#include "studio/shell/msgbox.h"
 #include "studio/shell/page.h"
 
 static void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {

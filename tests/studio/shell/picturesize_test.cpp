@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "studio/shell/msgbox.h"
+#include "studio/kit/msgbox.h"
 
 namespace {
 

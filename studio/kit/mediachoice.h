@@ -1,8 +1,8 @@
 // The media choice dialog: keep, replace or remove the picture or music a project already has.
 #pragma once
 
-#include "studio/shell/dialog.h"
-#include "studio/shell/opendialog.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/opendialog.h"
 
 class QCheckBox;
 class QLabel;

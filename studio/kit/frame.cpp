@@ -1,13 +1,13 @@
 // KSORVCRAFTON's frame: a top-level window without the system's frame, shaped by the skin's magenta
 // corners, with a painted caption, its icon, a drag strip and minimise and close buttons.
-#include "studio/shell/frame.h"
+#include "studio/kit/frame.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/skin.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
 
 SkinFrame::SkinFrame(const QString &caption, const QRect &geometry, const QIcon &icon)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),

@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+#include "studio/kit/animbutton.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/mediachoice.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
 #include "studio/projects/remembered.h"
-#include "studio/shell/animbutton.h"
-#include "studio/shell/dialog.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/mediachoice.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/skin.h"
 
 // One application for the whole run, never destroyed: Qt's input devices must outlive every widget.
 static void app() {

@@ -1,12 +1,12 @@
 // The media choice dialog: keep, replace or remove the picture or music a project already has.
-#include "studio/shell/mediachoice.h"
+#include "studio/kit/mediachoice.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
-#include "studio/shell/imagebutton.h"
+#include "studio/kit/imagebutton.h"
 
 enum { RESULT_KEEP = 0, RESULT_NEW = 1, RESULT_REMOVE = 2 };
 

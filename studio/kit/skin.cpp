@@ -1,5 +1,5 @@
 // The studio's look: its bitmaps by resource number, colours, the button sheet's cells, the frame's region.
-#include "studio/shell/skin.h"
+#include "studio/kit/skin.h"
 
 #include <QHash>
 #include <QPainter>

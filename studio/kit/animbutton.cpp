@@ -1,12 +1,12 @@
 // KSORVABUTTON: a picture that runs through its frames while the pointer is over it, caption to the right.
-#include "studio/shell/animbutton.h"
+#include "studio/kit/animbutton.h"
 
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "studio/shell/skin.h"
+#include "studio/kit/skin.h"
 
 QFont AnimButton::captionFont() {
   QFont font("DejaVu Sans");

@@ -1,12 +1,12 @@
 // KSORVGBUTTON: a button painted from pictures, one per state, with an optional caption below.
-#include "studio/shell/imagebutton.h"
+#include "studio/kit/imagebutton.h"
 
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "studio/shell/skin.h"
+#include "studio/kit/skin.h"
 
 QFont ImageButton::captionFont() {
   QFont font("DejaVu Sans");

@@ -1,15 +1,14 @@
 // The text input dialog: a prompt, one line to type in, OK and Cancel.
-#include "studio/shell/textinput.h"
+#include "studio/kit/textinput.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 #include <string>
 
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
 #include "studio/projects/project.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/pageflow.h"
 
 static text_input_hook input_hook;
 void text_input_set_hook(text_input_hook hook) { input_hook = hook; }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 // The studio's own message box: icon by flag, buttons from the button sheet, an optional
 // "Do not show this message again" box, answers numbered as the classic message box numbers them.
-#include "studio/shell/msgbox.h"
+#include "studio/kit/msgbox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,9 +14,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/skin.h"
+#include "studio/kit/texts.h"
 
 static studio_msgbox_hook msgbox_hook;
 

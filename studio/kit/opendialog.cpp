@@ -1,6 +1,6 @@
 // Open dialogs for pictures and music: the studio's filters, and the last folder of each kind remembered
 // across runs.
-#include "studio/shell/opendialog.h"
+#include "studio/kit/opendialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The text input dialog: a prompt, one line to type in, OK and Cancel.
 #pragma once
 
-#include "studio/shell/dialog.h"
-#include "studio/shell/texts.h"
+#include "studio/kit/dialog.h"
+#include "studio/kit/texts.h"
 
 class QLineEdit;
 

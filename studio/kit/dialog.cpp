@@ -1,6 +1,6 @@
 // What every studio dialog shares: the grey background, Enter as button 1 and Esc as button 2, the button
 // row, centring, and opening addresses.
-#include "studio/shell/dialog.h"
+#include "studio/kit/dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,10 +10,10 @@
 #include <QScreen>
 
 #include "platform/shell.h"
-#include "studio/shell/imagebutton.h"
-#include "studio/shell/msgbox.h"
-#include "studio/shell/pageflow.h"
-#include "studio/shell/skin.h"
+#include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
+#include "studio/kit/skin.h"
+#include "studio/kit/texts.h"
 
 StudioDialog::StudioDialog(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(STUDIO_APP_TITLE);
