@@ -29,14 +29,21 @@ int msgbox_icon_for(int flags) {
   return 0;
 }
 
-int msgbox_answer(int flags, int button) {
+MsgBoxChoice msgbox_choice_for(int flags) {
   const int set = flags & 0x0F;
-  if (button == 1) {
-    if (set == MB_OK || set == MB_OKCANCEL) return ID_OK;
-    if (set == MB_YESNOCANCEL || set == MB_YESNO) return ID_YES;
-    return ID_NONE;
-  }
-  return set == 1 || set == 3 || set == 4 || set == 5 ? ID_CANCEL : ID_NONE;
+  const bool yes = set == MB_YESNOCANCEL || set == MB_YESNO;
+  MsgBoxChoice choice;
+  const int first = set == MB_OK || set == MB_OKCANCEL ? ID_OK : yes ? ID_YES : ID_NONE;
+  choice.buttons << MsgBoxButton{11, yes ? "Yes" : "OK", first};
+  if (set == MB_OKCANCEL || set == MB_YESNO)
+    choice.buttons << MsgBoxButton{12, set == MB_YESNO ? "No" : "Cancel", ID_CANCEL};
+  choice.escape = set == 1 || set == 3 || set == 4 || set == 5 ? ID_CANCEL : ID_NONE;
+  return choice;
+}
+
+int msgbox_answer(int flags, int button) {
+  const MsgBoxChoice choice = msgbox_choice_for(flags);
+  return button == 1 ? choice.buttons.first().answer : choice.escape;
 }
 
 // The icon static of the box's template, in pixels.
@@ -44,7 +51,11 @@ enum { ICON_LEFT = 11, ICON_TOP = 11, ICON_SIZE = 32 };
 
 StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const QString &caption, int flags,
                                    bool *dont_show)
-    : StudioDialog(owner), text(message), flags(flags), icon_flag(msgbox_icon_for(flags)), dont_show(dont_show) {
+    : StudioMessageBox(owner, message, caption, flags, msgbox_choice_for(flags), dont_show) {}
+
+StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const QString &caption, int icon_flags,
+                                   const MsgBoxChoice &choice, bool *dont_show)
+    : StudioDialog(owner), text(message), icon_flag(msgbox_icon_for(icon_flags)), choice(choice), dont_show(dont_show) {
   setWindowTitle(caption.isEmpty() ? QString(STUDIO_APP_TITLE) : caption);
   // Each line measured on its own, no wrapping, as long as the box stays on the screen: longer lines
   // wrap at blanks, and a text still too tall for the screen scrolls.
@@ -104,22 +115,20 @@ StudioMessageBox::StudioMessageBox(QWidget *owner, const QString &message, const
   }
   setFixedSize(client_width, client_height);
 
-  // The sheet's OK and Cancel pictures stand for Yes and No too.
-  const int set = flags & 0x0F;
-  ImageButton *first = dialogButton(11, 1);
-  first->setAccessibleName(set == MB_YESNOCANCEL || set == MB_YESNO ? "Yes" : "OK");
-  ImageButton *second = nullptr;
-  if (set == MB_OKCANCEL || set == MB_YESNO) {
-    second = dialogButton(12, 2);
-    second->setAccessibleName(set == MB_YESNO ? "No" : "Cancel");
+  // Sheet buttons are pressed as 1 (Enter) and 2 (Esc) in their order; text buttons stand under the text.
+  for (const MsgBoxButton &button : choice.buttons) {
+    if (!button.cell || button_list.size() == 2) continue;
+    ImageButton *sheet = dialogButton(button.cell, (int)button_list.size() + 1);
+    sheet->setAccessibleName(button.name);
+    button_list << sheet;
   }
-  button_list = {first};
-  if (second) button_list << second;
-  place_button_row(this, first, second);
+  place_button_row(this, button_list.value(0), button_list.value(1));
+  for (const MsgBoxButton &button : choice.buttons)
+    if (!button.cell) addTextButton(button);
 }
 
-void StudioMessageBox::addTextButton(const QString &caption) {
-  auto *extra = new QPushButton(caption, this);
+void StudioMessageBox::addTextButton(const MsgBoxButton &button) {
+  auto *extra = new QPushButton(button.name, this);
   extra->setAutoDefault(false);
   extra->setFocusPolicy(Qt::NoFocus);   // Enter and Esc stay with the box
   extra->adjustSize();
@@ -127,12 +136,17 @@ void StudioMessageBox::addTextButton(const QString &caption) {
   setFixedSize(qMax(width(), text_rect.left() + extra->width() + ICON_LEFT), height() + extra->height() + ICON_TOP);
   extra->move(text_rect.left(), top);
   place_button_row(this, button_list.value(0), button_list.value(1));
-  connect(extra, &QPushButton::clicked, this, [this] { done(ID_EXTRA); });
+  const int answer = button.answer;
+  connect(extra, &QPushButton::clicked, this, [this, answer] { done(answer); });
 }
 
 void StudioMessageBox::onButton(int id) {
   if (id == 1 && dont_show && check) *dont_show = check->isChecked();
-  done(msgbox_answer(flags, id));
+  // The sheet buttons' answers in their order; Esc without a second button gives `escape`.
+  int answer = choice.escape, sheet = 0;
+  for (const MsgBoxButton &button : choice.buttons)
+    if (button.cell && ++sheet == id) answer = button.answer;
+  done(answer);
 }
 
 void StudioMessageBox::paintEvent(QPaintEvent *event) {
@@ -151,7 +165,8 @@ int studio_message_box(QWidget *owner, const QString &text, const QString &capti
 int studio_message_box_with_button(QWidget *owner, const QString &text, const QString &caption, int flags,
                                    const QString &button) {
   if (msgbox_hook) return msgbox_hook(text, caption, flags, nullptr);
-  StudioMessageBox box(owner, text, caption, flags, nullptr);
-  box.addTextButton(button);
+  MsgBoxChoice choice = msgbox_choice_for(flags);
+  choice.buttons << MsgBoxButton{0, button, ID_EXTRA};
+  StudioMessageBox box(owner, text, caption, flags, choice, nullptr);
   return box.exec();
 }

@@ -172,6 +172,39 @@ TEST(StudioMessageBox, TwoButtonRowAndTheDoNotShowBox) {
   EXPECT_FALSE(flag) << "button 2 leaves the flag alone";
 }
 
+// A box built from a list: sheet buttons by their names, Enter and Esc pressing them in order, Esc's own
+// answer without a second one, and a text button under the text giving its answer.
+TEST(StudioMessageBox, ListOfButtonsWithNamedAnswers) {
+  app();
+  MsgBoxChoice two, one;
+  two.buttons = {{11, "Replace", 41}, {12, "Keep", 42}, {0, "Show Folder", 44}};
+  two.escape = 43;
+  one.buttons = {{11, "Yes", ID_YES}};
+  one.escape = ID_CANCEL;
+  const struct {
+    const char *name;
+    const MsgBoxChoice &choice;
+    int key;   // 0: click the text button
+    int answer;
+  } cases[] = {
+      {"Enter", two, Qt::Key_Return, 41}, {"Esc", two, Qt::Key_Escape, 42}, {"text button", two, 0, 44},
+      {"Enter, one", one, Qt::Key_Return, ID_YES}, {"Esc, one", one, Qt::Key_Escape, ID_CANCEL},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StudioMessageBox box(nullptr, "Replace it?", QString(), MB_ICONQUESTION, c.choice, nullptr);
+    QStringList names;
+    for (ImageButton *b : box.buttons()) names << b->accessibleName();
+    EXPECT_EQ(names, &c.choice == &two ? QStringList({"Replace", "Keep"}) : QStringList({"Yes"}));
+    const int key = c.key;
+    QTimer::singleShot(0, &box, [&box, key] {
+      if (key) QTest::keyClick(&box, (Qt::Key)key);
+      else if (auto *text = box.findChild<QPushButton *>()) text->click();
+    });
+    EXPECT_EQ(box.exec(), c.answer);
+  }
+}
+
 // A box never grows past the screen: long lines wrap, and a list too tall for it scrolls.
 TEST(StudioMessageBox, StaysOnTheScreen) {
   app();
