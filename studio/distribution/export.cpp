@@ -1,8 +1,6 @@
 // The game package of the open project, written from a snapshot so that any thread can write it.
 #include "studio/distribution/export.h"
 
-#include <turbojpeg.h>   // JPEG pictures far above the box are decoded at a reduced scale
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -285,35 +283,9 @@ static bool fitted_size(int box_w, int box_h, int *w, int *h) {
 // decoded that way; the codec library then loads the file.
 static img_view *load_jpeg_scaled(const std::string &bytes, int box_w, int box_h, int *full_w, int *full_h) {
   if (bytes.size() < 4 || (unsigned char)bytes[0] != 0xFF || (unsigned char)bytes[1] != 0xD8) return nullptr;
-  tjhandle decoder = tjInitDecompress();
-  if (!decoder) return nullptr;
-  const unsigned char *jpeg = reinterpret_cast<const unsigned char *>(bytes.data());
-  const unsigned long size = (unsigned long)bytes.size();
-  int w = 0, h = 0, subsampling = 0, colourspace = 0;
-  img_view *picture = nullptr;
-  if (tjDecompressHeader3(decoder, jpeg, size, &w, &h, &subsampling, &colourspace) == 0 &&
-      colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
-    int fitted_w = w, fitted_h = h, count = 0;
-    const tjscalingfactor *factors = fitted_size(box_w, box_h, &fitted_w, &fitted_h) ? tjGetScalingFactors(&count)
-                                                                                      : nullptr;
-    int best_w = w, best_h = h;
-    for (int i = 0; factors && i < count; i++) {
-      const int sw = TJSCALED(w, factors[i]), sh = TJSCALED(h, factors[i]);
-      if (sw >= fitted_w && sh >= fitted_h && (long)sw * sh < (long)best_w * best_h) {
-        best_w = sw;
-        best_h = sh;
-      }
-    }
-    if (best_w < w && (picture = pic_new(best_w, best_h, IMG_24BIT)) != nullptr &&
-        tjDecompress2(decoder, jpeg, size, picture->pixels, best_w, picture->stride, best_h, TJPF_BGR, 0) != 0) {
-      pic_free(picture);
-      picture = nullptr;
-    }
-    *full_w = w;
-    *full_h = h;
-  }
-  tjDestroy(decoder);
-  return picture;
+  const JpegReducing how = {0, 1, 0, 0, 0, false, false, true};
+  int fit_w = 0, fit_h = 0;
+  return pic_decode_jpeg_reduced(bytes, box_w, box_h, how, &fit_w, &fit_h, full_w, full_h);
 }
 
 // The whole file in one read (pictures run to megabytes).

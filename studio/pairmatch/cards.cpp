@@ -2,8 +2,6 @@
 // board rules that decide whether a number of pictures fills the board.
 #include "studio/pairmatch/cards.h"
 
-#include <turbojpeg.h>   // DCT-scaled decoding of the card thumbnails
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <cmath>
@@ -20,15 +18,6 @@
 #include "studio/projects/project.h"
 #include "studio/projects/storage.h"
 
-// A JPEG larger than this is left to the codec library in one piece (no camera writes one).
-static const long FAST_JPEG_LIMIT = 64L << 20;
-// The codec library's own picture limits. A header may claim any size up to 65535 x 65535 in a few hundred
-// bytes, and a progressive file makes the decoder hold coefficients for every declared block, whatever the
-// scale: beyond these a lying header would take gigabytes and many seconds here, so the codec library
-// decides instead (it refuses them).
-static const int FAST_JPEG_MAX_SIDE = 32768;
-static const long long FAST_JPEG_MAX_PIXELS = 256LL * 1024 * 1024;
-
 int cards_md5_text(const char *path, char out[33]) {
   out[0] = 0;
   QFile file(QString::fromUtf8(path ? path : ""));
@@ -41,53 +30,25 @@ int cards_md5_text(const char *path, char out[33]) {
   return 1;
 }
 
-// A JPEG decoded at the smallest DCT scale that still covers its size fitted into the box (*fit_w, *fit_h
-// receive that size). Null for CMYK, a size beyond the codec library's limits, anything the library only
-// warns about, or a failure: the codec library then decides, so the rules on damaged files stay in one
-// place.
-static img_view *decode_jpeg_covering(const std::string &bytes, int box_w, int box_h, int *fit_w, int *fit_h) {
-  const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-  tjhandle decoder = tjInitDecompress();
-  if (!decoder) return nullptr;
-  int w = 0, h = 0, subsampling = 0, colourspace = 0;
-  img_view *picture = nullptr;
-  if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
-      w > 0 && h > 0 && w <= FAST_JPEG_MAX_SIDE && h <= FAST_JPEG_MAX_SIDE &&
-      (long long)w * h <= FAST_JPEG_MAX_PIXELS && colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
-    *fit_w = w;
-    *fit_h = h;
-    fit_inside(box_w, box_h, fit_w, fit_h, 1);
-    int count = 0;
-    const tjscalingfactor *factors = tjGetScalingFactors(&count);
-    int sw = w, sh = h;
-    for (int i = 0; i < count; i++) {
-      const int fw = TJSCALED(w, factors[i]), fh = TJSCALED(h, factors[i]);
-      if (fw >= *fit_w && fh >= *fit_h && (long)fw * fh < (long)sw * sh) {
-        sw = fw;
-        sh = fh;
-      }
-    }
-    if (*fit_w > 0 && *fit_h > 0) picture = pic_new(sw, sh, IMG_24BIT);
-    if (picture && tjDecompress2(decoder, data, (unsigned long)bytes.size(), picture->pixels, sw, picture->stride,
-                                 sh, TJPF_BGR, TJFLAG_LIMITSCANS) != 0) {
-      pic_free(picture);
-      picture = nullptr;
-    }
-  }
-  tjDestroy(decoder);
-  return picture;
-}
-
 img_view *cards_load_fitted(const char *path, int box_w, int box_h) {
   std::string bytes;
   img_view *scaled = nullptr;
   int w = 0, h = 0;
-  if (store_read_all(path ? path : "", bytes, FAST_JPEG_LIMIT + 1) && (long)bytes.size() <= FAST_JPEG_LIMIT &&
+  if (store_read_all(path ? path : "", bytes, PIC_REDUCED_JPEG_MAX_BYTES + 1) &&
+      (long)bytes.size() <= PIC_REDUCED_JPEG_MAX_BYTES &&
       bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
     // A sideways phone photo is fitted into the box turned the other way, then turned upright.
     const int orientation = photo_orientation(bytes.data(), (long)bytes.size());
     const bool sideways = photo_turns_sideways(orientation);
-    scaled = decode_jpeg_covering(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, &w, &h);
+    // Decoded at the smallest scale that still covers the fitted size. The codec library's own picture
+    // limits: a header may claim any size up to 65535 x 65535 in a few hundred bytes, and a progressive file
+    // makes the decoder hold coefficients for every declared block, whatever the scale: beyond these a lying
+    // header would take gigabytes and many seconds here, so the codec library decides instead (it refuses
+    // them).
+    const JpegReducing how = {1, 1, 0, 32768, 256LL * 1024 * 1024, true, false, false};
+    int full_w = 0, full_h = 0;
+    scaled = pic_decode_jpeg_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, how, &w, &h, &full_w,
+                                     &full_h);
     if (scaled && sideways) std::swap(w, h);
     scaled = photo_upright(scaled, orientation);
   }

@@ -3,6 +3,7 @@
 
 #include <turbojpeg.h>   // reduced-scale decoding of JPEG thumbnails
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -112,47 +113,45 @@ img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge, i
   return fitted_from(full, w, h);
 }
 
-// A JPEG of this size or more is left to the codec library in one piece (no camera writes one).
-static const long REDUCED_JPEG_MAX_BYTES = 64L << 20;
-// As the codec library: a header that claims more pixels per byte of file than any real JPEG has is a
-// damaged or hostile file, refused before memory is taken for it.
-static const long long REDUCED_PIXELS_PER_BYTE = 2048;
-
-// The JPEG bytes decoded at the smallest scale whose size still covers twice *fit_w x *fit_h (the full
-// size fitted into the box): the smooth filter then still shrinks, and the result looks like the full
-// decode's, also at the edges. Null when the reduced decoding does not apply (not a baseline colour or grey JPEG,
-// damaged data, a warning): the caller then takes the codec library's way.
-static img_view *decode_reduced(const std::string &bytes, int box_w, int box_h, int enlarge, int *fit_w, int *fit_h,
-                                int *full_w, int *full_h) {
+img_view *pic_decode_jpeg_reduced(const std::string &bytes, int box_w, int box_h, const JpegReducing &how, int *fit_w,
+                                  int *fit_h, int *full_w, int *full_h) {
   const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
   tjhandle decoder = tjInitDecompress();
   if (!decoder) return nullptr;
   img_view *picture = nullptr;
   int w = 0, h = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(decoder, data, (unsigned long)bytes.size(), &w, &h, &subsampling, &colourspace) == 0 &&
-      w > 0 && h > 0 && (long long)w * h <= REDUCED_PIXELS_PER_BYTE * (long long)bytes.size() &&
-      (colourspace == TJCS_YCbCr || colourspace == TJCS_GRAY || colourspace == TJCS_RGB)) {
+      w > 0 && h > 0 &&
+      (!how.max_pixels_per_byte || (long long)w * h <= how.max_pixels_per_byte * (long long)bytes.size()) &&
+      (!how.max_side || (w <= how.max_side && h <= how.max_side)) &&
+      (!how.max_pixels || (long long)w * h <= how.max_pixels) &&
+      colourspace != TJCS_CMYK && colourspace != TJCS_YCCK) {
     *fit_w = *full_w = w;
     *fit_h = *full_h = h;
-    fit_inside(box_w, box_h, fit_w, fit_h, enlarge);
+    const bool larger = w > box_w || h > box_h;
+    fit_inside(box_w, box_h, fit_w, fit_h, how.enlarge);
+    if (how.only_larger) {
+      *fit_w = larger ? std::max(*fit_w, 1) : w;
+      *fit_h = larger ? std::max(*fit_h, 1) : h;
+    }
     int count = 0, best_w = w, best_h = h;
     tjscalingfactor best = {1, 1};
     const tjscalingfactor *factors = tjGetScalingFactors(&count);
     for (int i = 0; factors && i < count; i++) {
       const int sw = TJSCALED(w, factors[i]), sh = TJSCALED(h, factors[i]);
-      if (sw >= 2 * *fit_w && sh >= 2 * *fit_h && (long long)sw * sh < (long long)best_w * best_h)
+      if (sw >= how.cover * *fit_w && sh >= how.cover * *fit_h && (long long)sw * sh < (long long)best_w * best_h)
         best_w = sw, best_h = sh, best = factors[i];
     }
-    if (*fit_w > 0 && *fit_h > 0) picture = pic_new(best_w, best_h, IMG_24BIT);
+    if (*fit_w > 0 && *fit_h > 0 && (!how.only_larger || best_w < w)) picture = pic_new(best_w, best_h, IMG_24BIT);
     if (picture && tjDecompress2(decoder, data, (unsigned long)bytes.size(), picture->pixels, best_w, picture->stride,
-                                 best_h, TJPF_BGR, TJFLAG_LIMITSCANS) != 0) {
+                                 best_h, TJPF_BGR, how.limit_scans ? TJFLAG_LIMITSCANS : 0) != 0) {
       pic_free(picture);
       picture = nullptr;
     }
     // A reduced size is rounded up to whole pixels; the last column or row then holds less than one pixel
     // of the picture. Leaving it out keeps the picture's proportions, so the result lines up with the
     // full decode.
-    if (picture) {
+    if (picture && how.trim_edges) {
       const int exact_w = (int)(((long long)w * best.num + best.denom / 2) / best.denom);
       const int exact_h = (int)(((long long)h * best.num + best.denom / 2) / best.denom);
       picture->w = exact_w >= *fit_w && exact_w > 0 ? exact_w : picture->w;
@@ -168,13 +167,17 @@ img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge, 
   std::string bytes;
   img_view *scaled = nullptr;
   int w = 0, h = 0, own_w = 0, own_h = 0;
-  if (store_read_all(path, bytes, REDUCED_JPEG_MAX_BYTES) && (long)bytes.size() < REDUCED_JPEG_MAX_BYTES &&
+  if (store_read_all(path, bytes, PIC_REDUCED_JPEG_MAX_BYTES) && (long)bytes.size() < PIC_REDUCED_JPEG_MAX_BYTES &&
       bytes.size() > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
     // A sideways photo is fitted into the box turned the other way, then turned upright.
     const int orientation = orientation_of(bytes);
     const bool sideways = photo_turns_sideways(orientation);
-    scaled = decode_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, enlarge, &w, &h, &own_w,
-                            &own_h);
+    // As the codec library: a header that claims more pixels per byte of file than any real JPEG has is a
+    // damaged or hostile file. The decoded size covers twice the fitted one: the smooth filter then still
+    // shrinks, and the result looks like the full decode's, also at the edges.
+    const JpegReducing how = {enlarge, 2, 2048, 0, 0, true, true, false};
+    scaled = pic_decode_jpeg_reduced(bytes, sideways ? box_h : box_w, sideways ? box_w : box_h, how, &w, &h, &own_w,
+                                     &own_h);
     if (scaled && sideways) {
       std::swap(w, h);
       std::swap(own_w, own_h);

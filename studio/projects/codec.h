@@ -5,6 +5,8 @@
 // pic_save_bmp write them. Every call fails cleanly (null or 0) while the library is not loaded.
 #pragma once
 
+#include <string>
+
 #include "shared/img_view.h"
 
 int pic_codec_open(void);           // 1 when the library and its five exports were found
@@ -29,6 +31,26 @@ img_view *pic_load_fitted(const char *path, int box_w, int box_h, int enlarge, i
 // size, and that is resampled. Other files, and JPEG files the reduced decoding refuses, go the pic_load_fitted way.
 img_view *pic_load_reduced(const char *path, int box_w, int box_h, int enlarge, int *full_w = nullptr,
                            int *full_h = nullptr);
+// A JPEG file of this size or more is left to the codec library in one piece (no camera writes one).
+static const long PIC_REDUCED_JPEG_MAX_BYTES = 64L << 20;
+// What bounds a reduced JPEG decoding and what size it covers; each caller's rules differ only in these.
+struct JpegReducing {
+  int enlarge;                     // fit_inside's enlarge flag for the fitted size
+  int cover;                       // the decoded size covers this many times the fitted size
+  long long max_pixels_per_byte;   // a header claiming more pixels per byte of file is refused (0: no bound)
+  int max_side;                    // a wider or taller picture is refused (0: no bound)
+  long long max_pixels;            // a picture of more pixels is refused (0: no bound)
+  bool limit_scans;                // a progressive file of absurdly many scans is refused
+  bool trim_edges;                 // a rounded-up last column or row is left out, keeping the proportions
+  bool only_larger;                // only a picture larger than the box, fitted to at least 1 x 1, and
+                                   // decoded below full size
+};
+// JPEG bytes decoded at the smallest of the decoder's scales (1/8 ... 2/1) whose size still covers
+// `how.cover` times the picture fitted into the box. *fit_w, *fit_h get the fitted size, *full_w, *full_h the
+// picture's own (when its header was taken). Null for CMYK, a header beyond the bounds, any failure or
+// warning: the caller then takes the codec library's way, so the rules on damaged files stay in one place.
+img_view *pic_decode_jpeg_reduced(const std::string &bytes, int box_w, int box_h, const JpegReducing &how, int *fit_w,
+                                  int *fit_h, int *full_w, int *full_h);
 // Decodes JPEG bytes held in memory (no temporary file). Null on failure.
 img_view *pic_load_jpeg_memory(const void *bytes, long size);
 int pic_save_jpg(const img_view *picture, const char *path, int quality);   // 1 when written
