@@ -101,3 +101,10 @@ bool diskfile_sync(std::FILE *file) { return fsync(fileno(file)) == 0; }
 bool diskfile_exchange(const char *a, const char *b) {
   return renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0;
 }
+
+int diskfile_input_descriptor(void) { return STDIN_FILENO; }
+
+bool diskfile_input_drain(void) {
+  char buffer[256];
+  return read(STDIN_FILENO, buffer, sizeof buffer) > 0;
+}

@@ -41,3 +41,8 @@ void diskfile_flush(const char *path, bool folder);
 bool diskfile_sync(std::FILE *file);
 // Swaps two existing names in one step. False where the file system cannot (the caller renames twice).
 bool diskfile_exchange(const char *a, const char *b);
+
+// Standard input as a descriptor to watch, and one read that drops what arrived: false at its end (the
+// writer closed it) or on an error.
+int diskfile_input_descriptor(void);
+bool diskfile_input_drain(void);

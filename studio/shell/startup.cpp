@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
-#include <unistd.h>
 
+#include "platform/diskfile.h"
 #include "platform/endsignal.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -172,10 +172,9 @@ int studio_main(int argc, char **argv) {
 
   QSocketNotifier *input_end = nullptr;
   if (probe) {
-    input_end = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read);
+    input_end = new QSocketNotifier(diskfile_input_descriptor(), QSocketNotifier::Read);
     QObject::connect(input_end, &QSocketNotifier::activated, window, [window, input_end] {
-      char buffer[256];
-      if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+      if (!diskfile_input_drain()) {
         input_end->setEnabled(false);
         window->close();
       }
