@@ -14,20 +14,20 @@ static void keep_blank_inside(open_project &r) {
 // The resource numbers were chosen with the artwork. The Jigsaw's setup name ends in a blank that belongs
 // to it.
 const game_kind game_kinds[STUDIO_KIND_COUNT] = {
-    {"Jigsaw Puzzle", "jp.cab", "Orv Jigsaw Puzzle ", CMD_KIND_JIGSAW, 160, 130, DIALOG_JIGSAW_SETTINGS, {PAGE_PICTURE},
+    {"Jigsaw Puzzle", "jp.cab", "Orv Jigsaw Puzzle ", CMD_KIND_JIGSAW, {2, 0, 159, 173}, 160, 130, DIALOG_JIGSAW_SETTINGS, {PAGE_PICTURE},
      false, false,
      {{&JIGSAW_DIFFICULTY, &open_project::jigsaw_difficulty},
       {&JIGSAW_CURVE, &open_project::jigsaw_edge_style},
       {&JIGSAW_ROTATION, &open_project::jigsaw_rotation}},
      nullptr},
-    {"Tile Shuffle", "scramble.cab", "Orv Tile Shuffle", CMD_KIND_TILE_SHUFFLE, 161, 132, DIALOG_TILE_GRID,
+    {"Tile Shuffle", "scramble.cab", "Orv Tile Shuffle", CMD_KIND_TILE_SHUFFLE, {164, 159, 159, 173}, 161, 132, DIALOG_TILE_GRID,
      {PAGE_PICTURE, PAGE_SCRAMBLE}, false, false,
      {{&TILE_COLUMNS, &open_project::tile_columns},
       {&TILE_ROWS, &open_project::tile_rows},
       {&TILE_BLANK_COLUMN, &open_project::blank_column},
       {&TILE_BLANK_ROW, &open_project::blank_row}},
      keep_blank_inside},
-    {"Pair Match", "memory.cab", "Orv Pair Match", CMD_KIND_PAIR_MATCH, 162, 131, 0, {PAGE_MEM, PAGE_MEMTAIL},
+    {"Pair Match", "memory.cab", "Orv Pair Match", CMD_KIND_PAIR_MATCH, {326, 318, 159, 190}, 162, 131, 0, {PAGE_MEM, PAGE_MEMTAIL},
      true, true, {}, nullptr},
 };
 

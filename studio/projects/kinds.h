@@ -47,11 +47,20 @@ struct kind_setting {
 };
 enum { KIND_SETTINGS_MAX = 4, KIND_ROUTE_MAX = 2 };
 
+// A kind's button on the home page: where it stands (every kind's at y 311) and its column of the home page's
+// button sheet (resource 156), the normal picture at the top, the hot and pressed one 190 pixels lower.
+struct kind_home_button {
+  int x;
+  int sheet_x, w, h;
+};
+enum { HOME_BUTTON_Y = 311, HOME_SHEET_HOT_Y = 190 };
+
 struct game_kind {
   const char *name;              // "Jigsaw Puzzle": the header badge, default titles
   const char *cabinet;           // the game in the studio folder, added to its packages ("jp.cab")
   const char *setup_name;        // the setup file's `name` (the game window's caption)
   int command;                   // of its button on the home page and its badge in the header
+  kind_home_button home_button;
   int badge;                     // resource number of the header badge strip
   int list_icon;                 // resource number of its icon in the project list
   int settings_dialog;           // DIALOG_*, 0 when the kind has none

@@ -49,12 +49,12 @@ void StudioPageWidget::onCommand(int id) {
 }
 
 void StudioPageWidget::showEvent(QShowEvent *event) {
-  // Buttons tied to one kind ("Insert Completion Image" is Pair Match only) follow the open project.
+  // Buttons only some kinds have ("Insert Completion Image") follow the open project's kind.
   int count = 0;
   const PageAction *actions = page_actions(page_number, &count);
   for (int i = 0; i < count; i++)
-    if (ImageButton *b = button(actions[i].command); b && actions[i].only_kind != KIND_NONE)
-      b->setVisible(actions[i].only_kind == project.kind);
+    if (ImageButton *b = button(actions[i].command); b && actions[i].picture_kinds_only)
+      b->setVisible(game_kind_completion_picture(project.kind));
   onShow();
   QWidget::showEvent(event);
 }

@@ -12,15 +12,13 @@
 #include "studio/shell/notinstalled.h"
 #include "studio/shell/pageflow.h"
 
-// The big buttons and the small help button, cut from the home page's button sheet (resource 156).
+// The saved-projects button and the small help button, cut from the home page's button sheet (resource 156)
+// beside the game kinds' buttons.
 static const struct {
   int id, x, y;
   QRect normal, hot, pressed;
   const char *name;
 } home_buttons[] = {
-    {CMD_KIND_JIGSAW, 2, 311, QRect(0, 0, 159, 173), QRect(0, 190, 159, 173), QRect(0, 190, 159, 173), "Jigsaw Puzzle"},
-    {CMD_KIND_TILE_SHUFFLE, 164, 311, QRect(159, 0, 159, 173), QRect(159, 190, 159, 173), QRect(159, 190, 159, 173), "Tile Shuffle"},
-    {CMD_KIND_PAIR_MATCH, 326, 311, QRect(318, 0, 159, 190), QRect(318, 190, 159, 190), QRect(318, 190, 159, 190), "Pair Match"},
     {CMD_PROJECTS, 488, 311, QRect(477, 0, 160, 190), QRect(477, 190, 160, 190), QRect(477, 190, 160, 190), "Saved projects"},
     {CMD_HELP, 37, 490, QRect(637, 106, 44, 24), QRect(637, 106, 44, 24), QRect(637, 138, 44, 24), "Help"},
 };
@@ -28,19 +26,27 @@ static const struct {
 PageSelect::PageSelect(HeaderBand *studio)
     : StudioPageWidget(studio, PAGE_SELECT), background(studio_bitmap(RES_HOME_BACKGROUND)) {
   const QPixmap sheet = studio_bitmap(RES_HOME_SHEET);
-  for (const auto &b : home_buttons) {
-    ImageButton *button = addButton(new ImageButton(this, QString(), b.x, b.y, b.id));
-    button->setAccessibleName(b.name);
-    button->setPicture(ImageButton::NORMAL, sheet, b.normal);
-    button->setPicture(ImageButton::HOT, sheet, b.hot);
-    button->setPicture(ImageButton::PRESSED, sheet, b.pressed);
-    button->setPicture(ImageButton::DISABLED, sheet, b.normal);   // a missing plug-in looks the same
-    const int kind = game_kind_of_command(b.id);
-    if (kind != KIND_NONE && !studio->kindInstalled(kind)) {
+  auto add = [this, &sheet](int id, int x, int y, const QRect &normal, const QRect &hot, const QRect &pressed,
+                            const char *name) {
+    ImageButton *button = addButton(new ImageButton(this, QString(), x, y, id));
+    button->setAccessibleName(name);
+    button->setPicture(ImageButton::NORMAL, sheet, normal);
+    button->setPicture(ImageButton::HOT, sheet, hot);
+    button->setPicture(ImageButton::PRESSED, sheet, pressed);
+    button->setPicture(ImageButton::DISABLED, sheet, normal);   // a missing plug-in looks the same
+    return button;
+  };
+  for (int kind = 0; kind < STUDIO_KIND_COUNT; kind++) {
+    const game_kind &k = game_kinds[kind];
+    const kind_home_button &at = k.home_button;
+    const QRect normal(at.sheet_x, 0, at.w, at.h), hot(at.sheet_x, HOME_SHEET_HOT_Y, at.w, at.h);
+    ImageButton *button = add(k.command, at.x, HOME_BUTTON_Y, normal, hot, hot, k.name);
+    if (!studio->kindInstalled(kind)) {
       button->enable(false);
       connect(button, &ImageButton::disabledClick, this, [this] { not_installed_dialog(window()); });
     }
   }
+  for (const auto &b : home_buttons) add(b.id, b.x, b.y, b.normal, b.hot, b.pressed, b.name);
 }
 
 void PageSelect::onCommand(int id) {

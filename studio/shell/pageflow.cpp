@@ -19,27 +19,27 @@ const PagePlacement page_table[PAGE_COUNT] = {
 };
 
 static const PageAction picture_actions[] = {
-    {"Insert Image", 0, 164, CMD_INSERT_PICTURE, KIND_NONE},
-    {"Puzzle Settings", 8, 288, CMD_GAME_SETTINGS, KIND_NONE},
-    {"Set Background Music", 2, 405, CMD_MUSIC, KIND_NONE},
+    {"Insert Image", 0, 164, CMD_INSERT_PICTURE, false},
+    {"Puzzle Settings", 8, 288, CMD_GAME_SETTINGS, false},
+    {"Set Background Music", 2, 405, CMD_MUSIC, false},
 };
 static const PageAction final_actions[] = {
-    {"Insert Completion Image", 0, 113, CMD_INSERT_PICTURE, KIND_PAIR_MATCH},
-    {"Set Completion Music", 2, 252, CMD_MUSIC, KIND_NONE},
-    {"Preview", 1, 414, CMD_PLAY, KIND_NONE},
+    {"Insert Completion Image", 0, 113, CMD_INSERT_PICTURE, true},
+    {"Set Completion Music", 2, 252, CMD_MUSIC, false},
+    {"Preview", 1, 414, CMD_PLAY, false},
 };
 static const PageAction export_actions[] = {
-    {"Play The Game", 1, 95, CMD_PLAY, KIND_NONE},
-    {"Email My Game", 3, 220, CMD_EMAIL, KIND_NONE},
-    {"Save", 4, 368, CMD_SAVE, KIND_NONE},
-    {"Export From Creative Studio", 6, 440, CMD_EXPORT, KIND_NONE},
+    {"Play The Game", 1, 95, CMD_PLAY, false},
+    {"Email My Game", 3, 220, CMD_EMAIL, false},
+    {"Save", 4, 368, CMD_SAVE, false},
+    {"Export From Creative Studio", 6, 440, CMD_EXPORT, false},
 };
 static const PageAction mem_actions[] = {
-    {"Insert Memory Images", 0, 204, CMD_INSERT_PICTURE, KIND_NONE},
-    {"Set Background Music", 2, 339, CMD_MUSIC, KIND_NONE},
+    {"Insert Memory Images", 0, 204, CMD_INSERT_PICTURE, false},
+    {"Set Background Music", 2, 339, CMD_MUSIC, false},
 };
 static const PageAction memtail_actions[] = {
-    {"Set Back of Card Image", 0, 270, CMD_INSERT_PICTURE, KIND_NONE},
+    {"Set Back of Card Image", 0, 270, CMD_INSERT_PICTURE, false},
 };
 
 const PageAction *page_actions(int page, int *count) {

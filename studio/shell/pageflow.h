@@ -15,7 +15,7 @@ extern const PagePlacement page_table[PAGE_COUNT];
 struct PageAction {
   const char *caption;
   int cell, x, command;
-  int only_kind;   // KIND_NONE: on every kind; else shown only for that kind
+  bool picture_kinds_only;   // shown only for kinds whose completion page takes a picture
 };
 enum { PAGE_ACTIONS_MAX = 4, PAGE_ACTION_Y = 401 };
 // The action buttons of a page (count in *count); pages 0, 1, 7 and 8 have none.
