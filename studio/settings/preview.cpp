@@ -12,6 +12,7 @@
 #include "studio/kit/skin.h"
 #include "studio/projects/picture.h"
 #include "studio/projects/project.h"
+#include "studio/settings/kind_views.h"
 
 enum { DIFFICULTY_LAST = 9 };
 
@@ -265,11 +266,8 @@ void preview_paint(QPainter &painter, bool show_blank) {
   const QImage &picture = preview_picture(&place);
   if (!picture.isNull()) {
     painter.drawImage(place.topLeft(), picture);
-    if (project.kind == KIND_JIGSAW)
-      preview_draw_jigsaw(painter, place, project.jigsaw_difficulty, project.jigsaw_edge_style);
-    else if (project.kind == KIND_TILE_SHUFFLE)
-      preview_draw_tiles(painter, place, project.tile_columns, project.tile_rows, show_blank, project.blank_column,
-                         project.blank_row);
+    const kind_view *view = kind_view_of(project.kind);
+    if (view && view->draw_preview) view->draw_preview(painter, place, show_blank);
   }
   painter.save();
   painter.setPen(QPen(Qt::black, 1));
