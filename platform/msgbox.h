@@ -26,6 +26,9 @@ inline int msgbox_question(void *owner, const char *caption, const char *text) {
   return msgbox_show(owner, caption, text, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO);
 }
 
+// True when no box can be seen (no display, or an offscreen platform): boxes go to stderr instead.
+bool msgbox_unseen(void);
+
 // Tests: every box goes to the hook instead (display or not); its result is the answer. Null restores.
 typedef int (*msgbox_hook)(const char *caption, const char *text, int icon, int buttons);
 void msgbox_set_hook(msgbox_hook hook);

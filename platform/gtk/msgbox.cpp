@@ -11,11 +11,13 @@ static msgbox_hook msgbox_current_hook;
 
 void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
 
+bool msgbox_unseen(void) { return !gtkstate_open_display(nullptr, nullptr); }
+
 int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
   if (!caption) caption = "Error";
   if (!text) text = "";
   if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
-  if (!gtkstate_open_display(nullptr, nullptr)) {
+  if (msgbox_unseen()) {
     return msgbox_headless_answer(caption, text, icon, default_result);
   }
   GtkMessageType type = icon == MSGBOX_WARNING ? GTK_MESSAGE_WARNING

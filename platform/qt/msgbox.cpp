@@ -18,7 +18,7 @@ static char *msgbox_argv[] = {msgbox_arg0, nullptr};
 void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
 
 // Qt aborts without a display, and an offscreen box could never be answered: both count as headless.
-static bool msgbox_headless(void) {
+bool msgbox_unseen(void) {
   const char *qpa = getenv("QT_QPA_PLATFORM");
   const char *display = getenv("DISPLAY");
   const char *wayland = getenv("WAYLAND_DISPLAY");
@@ -38,7 +38,7 @@ int msgbox_show(void *owner, const char *caption, const char *text, int icon, in
   if (!caption) caption = "Error";
   if (!text) text = "";
   if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
-  if (msgbox_headless()) {
+  if (msgbox_unseen()) {
     return msgbox_headless_answer(caption, text, icon, default_result);
   }
   if (!QCoreApplication::instance()) new QApplication(msgbox_argc, msgbox_argv);

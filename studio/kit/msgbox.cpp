@@ -14,13 +14,15 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/msgbox.h"
+#include "platform/msgbox_headless.h"
 #include "studio/kit/imagebutton.h"
 #include "studio/kit/skin.h"
 #include "studio/kit/texts.h"
 
-static studio_msgbox_hook msgbox_hook;
+static studio_msgbox_hook answer_hook;
 
-void studio_msgbox_set_hook(studio_msgbox_hook hook) { msgbox_hook = hook; }
+void studio_msgbox_set_hook(studio_msgbox_hook hook) { answer_hook = hook; }
 
 int msgbox_icon_for(int flags) {
   static const int order[] = {0x30, 0x30, 0x40, 0x40, 0x20, 0x10, 0x10, 0x10};
@@ -37,6 +39,7 @@ MsgBoxChoice msgbox_choice_for(int flags) {
   choice.buttons << MsgBoxButton{11, yes ? "Yes" : "OK", first};
   if (set == MB_OKCANCEL || set == MB_YESNO)
     choice.buttons << MsgBoxButton{12, set == MB_YESNO ? "No" : "Cancel", ID_CANCEL};
+  if (set == MB_YESNOCANCEL) choice.buttons << MsgBoxButton{12, "Cancel", ID_CANCEL} << MsgBoxButton{0, "No", ID_NO};
   choice.escape = set == 1 || set == 3 || set == 4 || set == 5 ? ID_CANCEL : ID_NONE;
   return choice;
 }
@@ -157,16 +160,28 @@ void StudioMessageBox::paintEvent(QPaintEvent *event) {
 }
 
 int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags, bool *dont_show) {
-  if (msgbox_hook) return msgbox_hook(text, caption, flags, dont_show);
+  if (answer_hook) return answer_hook(text, caption, flags, dont_show);
   StudioMessageBox box(owner, text, caption, flags, dont_show);
+  return box.exec();
+}
+
+int studio_message_box_choice(QWidget *owner, const QString &text, const QString &caption, int flags,
+                              const MsgBoxChoice &choice) {
+  if (answer_hook) return answer_hook(text, caption, flags, nullptr);
+  if (choice.unseen != ID_NONE && msgbox_unseen()) {
+    const int icon = msgbox_icon_for(flags);
+    const int kind = icon == 0x10 ? MSGBOX_ERROR : icon == 0x30 ? MSGBOX_WARNING : icon == 0x40 ? MSGBOX_INFO
+                                                                                     : MSGBOX_QUESTION;
+    const QString title = caption.isEmpty() ? QString(STUDIO_APP_TITLE) : caption;
+    return msgbox_headless_answer(title.toUtf8().constData(), text.toUtf8().constData(), kind, choice.unseen);
+  }
+  StudioMessageBox box(owner, text, caption, flags, choice, nullptr);
   return box.exec();
 }
 
 int studio_message_box_with_button(QWidget *owner, const QString &text, const QString &caption, int flags,
                                    const QString &button) {
-  if (msgbox_hook) return msgbox_hook(text, caption, flags, nullptr);
   MsgBoxChoice choice = msgbox_choice_for(flags);
   choice.buttons << MsgBoxButton{0, button, ID_EXTRA};
-  StudioMessageBox box(owner, text, caption, flags, choice, nullptr);
-  return box.exec();
+  return studio_message_box_choice(owner, text, caption, flags, choice);
 }

@@ -15,7 +15,7 @@ enum MsgBoxFlags {
   MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04,
   MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
 };
-enum MsgBoxAnswer { ID_NONE = 0, ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_EXTRA = 100 };
+enum MsgBoxAnswer { ID_NONE = 0, ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7, ID_EXTRA = 100 };
 
 // The icon the flags select (0x30, 0x40, 0x20 or 0x10; 0 keeps the program's icon).
 int msgbox_icon_for(int flags);
@@ -29,12 +29,15 @@ struct MsgBoxButton {
 };
 // What a box offers: at most two sheet buttons, Enter pressing the first and Esc (or the close box) the
 // second, then any text buttons; `escape` is Esc's answer when there is no second sheet button.
+// `unseen`, when set, answers instead when no box can be seen (no display, an offscreen platform): the box
+// is written to stderr, as the platform's boxes are.
 struct MsgBoxChoice {
   QList<MsgBoxButton> buttons;
   int escape = ID_NONE;
+  int unseen = ID_NONE;
 };
-// The choice a button set stands for. The sheet's OK and Cancel pictures stand for Yes and No too, and a
-// Yes/No/Cancel set shows its Yes alone.
+// The choice a button set stands for. The sheet's OK and Cancel pictures stand for Yes and No too; a
+// Yes/No/Cancel set shows Yes and Cancel on the sheet and No as a text button under the text.
 MsgBoxChoice msgbox_choice_for(int flags);
 // The answer for a press of button 1 or 2 (Esc counts as 2) with this button set.
 int msgbox_answer(int flags, int button);
@@ -72,6 +75,9 @@ class StudioMessageBox : public StudioDialog {
 // Shows the box modally and returns its answer. With a hook set (tests), the hook answers instead.
 int studio_message_box(QWidget *owner, const QString &text, const QString &caption, int flags,
                        bool *dont_show = nullptr);
+// The same with the buttons of `choice` (its icon and, for the hook, its button set from flags).
+int studio_message_box_choice(QWidget *owner, const QString &text, const QString &caption, int flags,
+                              const MsgBoxChoice &choice);
 // The same with a text button under the text (answer ID_EXTRA when it was pressed).
 int studio_message_box_with_button(QWidget *owner, const QString &text, const QString &caption, int flags,
                                    const QString &button);

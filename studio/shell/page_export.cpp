@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-#include "platform/msgbox.h"
 #include "studio/distribution/commands.h"
 #include "studio/email/email.h"
 #include "studio/kit/msgbox.h"
@@ -35,7 +34,10 @@ static int ask_project_name(void *owner, const char *current, char *out, int siz
 }
 
 static int ask_replace(void *owner) {
-  return msgbox_show(owner, "", TEXT_RENAME_REPLACE, MSGBOX_QUESTION, MSGBOX_BTN_YESNO, MSGBOX_NO) == MSGBOX_YES;
+  MsgBoxChoice choice = msgbox_choice_for(MB_YESNO);
+  choice.unseen = ID_CANCEL;   // nobody to ask: keep the other project
+  return studio_message_box_choice(static_cast<QWidget *>(owner), TEXT_RENAME_REPLACE, QString(),
+                                   MB_YESNO | MB_ICONQUESTION, choice) == ID_YES;
 }
 
 bool studio_save_project(QWidget *owner) {
@@ -51,10 +53,15 @@ bool studio_save_project(QWidget *owner) {
 
 bool studio_may_close_project(QWidget *owner) {
   if (project.kind == KIND_NONE || !project_changed()) return true;
-  const QByteArray text = QString("Save changes to \"%1\" before closing?").arg(QString::fromUtf8(project.title)).toUtf8();
-  switch (msgbox_show(owner, "", text.constData(), MSGBOX_QUESTION, MSGBOX_BTN_SAVE, MSGBOX_NO)) {
-    case MSGBOX_YES: return studio_save_project(owner);
-    case MSGBOX_NO: return true;
+  const QString text = QString("Save changes to \"%1\" before closing?").arg(QString::fromUtf8(project.title));
+  MsgBoxChoice choice;   // Enter saves, Esc (or the close box) keeps the studio open
+  choice.buttons << MsgBoxButton{11, "Save", ID_YES} << MsgBoxButton{12, "Cancel", ID_CANCEL}
+                 << MsgBoxButton{0, "Don't Save", ID_NO};
+  choice.escape = ID_CANCEL;
+  choice.unseen = ID_NO;   // nobody to ask (no display): closes without saving, as the session ends
+  switch (studio_message_box_choice(owner, text, QString(), MB_YESNOCANCEL | MB_ICONQUESTION, choice)) {
+    case ID_YES: return studio_save_project(owner);
+    case ID_NO: return true;
     default: return false;
   }
 }

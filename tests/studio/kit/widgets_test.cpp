@@ -173,7 +173,8 @@ TEST(StudioMessageBox, TwoButtonRowAndTheDoNotShowBox) {
 }
 
 // A box built from a list: sheet buttons by their names, Enter and Esc pressing them in order, Esc's own
-// answer without a second one, and a text button under the text giving its answer.
+// answer without a second one, and a text button under the text giving its answer. Yes/No/Cancel is such
+// a list: Yes and Cancel on the sheet, No under the text.
 TEST(StudioMessageBox, ListOfButtonsWithNamedAnswers) {
   app();
   MsgBoxChoice two, one;
@@ -181,21 +182,28 @@ TEST(StudioMessageBox, ListOfButtonsWithNamedAnswers) {
   two.escape = 43;
   one.buttons = {{11, "Yes", ID_YES}};
   one.escape = ID_CANCEL;
+  const MsgBoxChoice three = msgbox_choice_for(MB_YESNOCANCEL);
+  const QStringList two_names = {"Replace", "Keep"}, one_names = {"Yes"}, three_names = {"Yes", "Cancel"};
   const struct {
     const char *name;
     const MsgBoxChoice &choice;
+    const QStringList &names;
     int key;   // 0: click the text button
     int answer;
   } cases[] = {
-      {"Enter", two, Qt::Key_Return, 41}, {"Esc", two, Qt::Key_Escape, 42}, {"text button", two, 0, 44},
-      {"Enter, one", one, Qt::Key_Return, ID_YES}, {"Esc, one", one, Qt::Key_Escape, ID_CANCEL},
+      {"Enter", two, two_names, Qt::Key_Return, 41}, {"Esc", two, two_names, Qt::Key_Escape, 42},
+      {"text button", two, two_names, 0, 44}, {"Enter, one", one, one_names, Qt::Key_Return, ID_YES},
+      {"Esc, one", one, one_names, Qt::Key_Escape, ID_CANCEL},
+      {"Yes/No/Cancel, Enter", three, three_names, Qt::Key_Return, ID_YES},
+      {"Yes/No/Cancel, Esc", three, three_names, Qt::Key_Escape, ID_CANCEL},
+      {"Yes/No/Cancel, No", three, three_names, 0, ID_NO},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     StudioMessageBox box(nullptr, "Replace it?", QString(), MB_ICONQUESTION, c.choice, nullptr);
     QStringList names;
     for (ImageButton *b : box.buttons()) names << b->accessibleName();
-    EXPECT_EQ(names, &c.choice == &two ? QStringList({"Replace", "Keep"}) : QStringList({"Yes"}));
+    EXPECT_EQ(names, c.names);
     const int key = c.key;
     QTimer::singleShot(0, &box, [&box, key] {
       if (key) QTest::keyClick(&box, (Qt::Key)key);

@@ -13,7 +13,6 @@
 
 #include "tests/studio/studio_fixture.h"
 
-#include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "studio/kit/animbutton.h"
 #include "studio/kit/imagebutton.h"
@@ -114,52 +113,51 @@ TEST_F(Studio, HomeAsksFromEditPagesOnly) {
 }
 
 // Unsaved work is never lost by the close button or Home, and nothing is asked when there is none.
-static std::vector<std::string> questions;
-static int close_answer;
-static int answer_question(const char *, const char *text, int, int buttons) {
-  questions.push_back(text);
-  EXPECT_EQ(buttons, MSGBOX_BTN_SAVE);
-  return close_answer;
+static int last_flags;
+static int answer_flags(const QString &text, const QString &caption, int flags, bool *dont_show) {
+  last_flags = flags;
+  return answer_box(text, caption, flags, dont_show);
 }
 
 TEST_F(Studio, CloseAndHomeAskOnlyWhenSomethingChanged) {
-  msgbox_set_hook(answer_question);
+  studio_msgbox_set_hook(answer_flags);
   struct Case {
     const char *name;
     void (*change)(const QString &picture);
     int answer;          // to "Save changes ...?"
     bool asked, closed;
   } cases[] = {
-      {"fresh project", [](const QString &) {}, MSGBOX_CANCEL, false, true},
-      {"typed completion text, Cancel", [](const QString &) { project_set_completion_text("Bravo"); }, MSGBOX_CANCEL,
+      {"fresh project", [](const QString &) {}, ID_CANCEL, false, true},
+      {"typed completion text, Cancel", [](const QString &) { project_set_completion_text("Bravo"); }, ID_CANCEL,
        true, false},
       {"inserted picture, Cancel",
-       [](const QString &path) { ASSERT_EQ(project_set_picture(path.toLocal8Bit().constData()), 1); }, MSGBOX_CANCEL,
+       [](const QString &path) { ASSERT_EQ(project_set_picture(path.toLocal8Bit().constData()), 1); }, ID_CANCEL,
        true, false},
       {"typed completion text, Don't Save", [](const QString &) { project_set_completion_text("Bravo"); },
-       MSGBOX_NO, true, true},
+       ID_NO, true, true},
       {"text typed and taken back", [](const QString &) {
          project_set_completion_text("Bravo");
          project_set_completion_text("");
-       }, MSGBOX_CANCEL, false, true},
+       }, ID_CANCEL, false, true},
   };
   const QString picture = picture_file();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    questions.clear();
     boxes_seen.clear();
-    close_answer = c.answer;
+    box_answer = c.answer;
     project_reset_title_counters();
     click(PAGE_SELECT, CMD_KIND_JIGSAW);
     c.change(picture);
     window->show();
     EXPECT_EQ(window->close(), c.closed);
-    ASSERT_EQ(questions.size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(questions[0], "Save changes to \"Jigsaw Puzzle\" before closing?");
+    ASSERT_EQ(boxes_seen.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(boxes_seen[0], "Save changes to \"Jigsaw Puzzle\" before closing?");
+      EXPECT_EQ(last_flags & 0x0F, MB_YESNOCANCEL);
+    }
     band->goHome(true);   // Home asks by the same rule
-    EXPECT_EQ(boxes_seen.size(), c.asked ? 1 : 0);
+    EXPECT_EQ(boxes_seen.size(), c.asked ? 2 : 0);
   }
-  msgbox_set_hook(nullptr);
 }
 
 TEST_F(Studio, BadgesAndHeaderButtonsFollowThePage) {
