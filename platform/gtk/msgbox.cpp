@@ -7,19 +7,11 @@
 
 #include "platform/gtk/gtkstate.h"
 
-static msgbox_hook msgbox_current_hook;
-
-void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
-
 bool msgbox_unseen(void) { return !gtkstate_open_display(nullptr, nullptr); }
 
 int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
-  if (!caption) caption = "Error";
-  if (!text) text = "";
-  if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
-  if (msgbox_unseen()) {
-    return msgbox_headless_answer(caption, text, icon, default_result);
-  }
+  int answer;
+  if (msgbox_answer_unshown(&caption, &text, icon, buttons, default_result, msgbox_unseen, &answer)) return answer;
   GtkMessageType type = icon == MSGBOX_WARNING ? GTK_MESSAGE_WARNING
                         : icon == MSGBOX_INFO    ? GTK_MESSAGE_INFO
                         : icon == MSGBOX_QUESTION ? GTK_MESSAGE_QUESTION
@@ -51,7 +43,7 @@ int msgbox_show(void *owner, const char *caption, const char *text, int icon, in
       break;
   }
   if (!parent) gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
-  int answer = gtk_dialog_run(dialog);
+  answer = gtk_dialog_run(dialog);
   gtk_widget_destroy(box);
   if (answer == MSGBOX_OK || answer == MSGBOX_YES || answer == MSGBOX_NO || answer == MSGBOX_CANCEL) return answer;
   // Closed with the window's close button: the answer a Cancel or the only button would give.

@@ -10,12 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-static msgbox_hook msgbox_current_hook;
 static int msgbox_argc = 1;
 static char msgbox_arg0[] = "game";
 static char *msgbox_argv[] = {msgbox_arg0, nullptr};
-
-void msgbox_set_hook(msgbox_hook hook) { msgbox_current_hook = hook; }
 
 // Qt aborts without a display, and an offscreen box could never be answered: both count as headless.
 bool msgbox_unseen(void) {
@@ -35,12 +32,8 @@ bool msgbox_unseen(void) {
 }
 
 int msgbox_show(void *owner, const char *caption, const char *text, int icon, int buttons, int default_result) {
-  if (!caption) caption = "Error";
-  if (!text) text = "";
-  if (msgbox_current_hook) return msgbox_current_hook(caption, text, icon, buttons);
-  if (msgbox_unseen()) {
-    return msgbox_headless_answer(caption, text, icon, default_result);
-  }
+  int answer;
+  if (msgbox_answer_unshown(&caption, &text, icon, buttons, default_result, msgbox_unseen, &answer)) return answer;
   if (!QCoreApplication::instance()) new QApplication(msgbox_argc, msgbox_argv);
 
   QMessageBox box(static_cast<QWidget *>(owner));
