@@ -61,7 +61,7 @@ ProjectList::ProjectList(QWidget *parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setPageStep(PROJLIST_PITCH_Y);
   tile_picture = keyed_picture(136);
   menu_glyph = keyed_picture(137);
-  for (int kind = 0; kind < 3; kind++)
+  for (int kind = 0; kind < STUDIO_KIND_COUNT; kind++)
     kind_icons[kind] = studio_bitmap(projlist_kind_icon(kind)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "studio/projects/kinds.h"
 #include "studio/projlist/projlist.h"
 
 class ProjectList : public QAbstractScrollArea {
@@ -69,7 +70,7 @@ class ProjectList : public QAbstractScrollArea {
   std::vector<projlist_item> items;
   int selected_index = -1;
   int wheel_rest = 0;   // wheel turns below one notch, kept for the next event (touchpads)
-  QImage tile_picture, menu_glyph, kind_icons[3];
+  QImage tile_picture, menu_glyph, kind_icons[STUDIO_KIND_COUNT];
   QRect last_paint;
   int last_tiles = 0;
 };
