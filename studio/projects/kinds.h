@@ -1,5 +1,6 @@
-// The game kinds the studio makes, one row each: everything that differs from kind to kind is found here,
-// so that a new kind is a new row plus its own settings and pages.
+// The game kinds the studio makes, one row each: everything of the model that differs from kind to kind is
+// found here. What a kind shows with widgets (its settings dialog, its preview drawing) is its row of
+// studio/settings/kind_views.cpp; a new kind is a row in both plus its own settings, dialog and pages.
 //
 //   const game_kind *k = game_kind_of(project.kind);   // null for KIND_NONE and unknown numbers
 //   if (k) files_exists(k->cabinet);
