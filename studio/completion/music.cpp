@@ -133,18 +133,18 @@ bool choose_completion_music(QWidget *parent) {
                       project_set_completion_music);
 }
 
-bool take_background_music(const QString &path) {
+// A dropped or offered file becomes the project's music (its own copy offered again is kept) and plays.
+static bool take_music(const QString &path, const char *field, int (*set)(const char *), void (*play)(void)) {
   if (refuse_non_audio(nullptr, path)) return false;
-  if (!is_work_copy(path, project.background_music) && !project_set_background_music(path.toUtf8().constData()))
-    return false;
-  music_play_background();
+  if (!is_work_copy(path, field) && !set(path.toUtf8().constData())) return false;
+  play();
   return true;
 }
 
+bool take_background_music(const QString &path) {
+  return take_music(path, project.background_music, project_set_background_music, music_play_background);
+}
+
 bool take_completion_music(const QString &path) {
-  if (refuse_non_audio(nullptr, path)) return false;
-  if (!is_work_copy(path, project.completion_music) && !project_set_completion_music(path.toUtf8().constData()))
-    return false;
-  music_play_completion();
-  return true;
+  return take_music(path, project.completion_music, project_set_completion_music, music_play_completion);
 }

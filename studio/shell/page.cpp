@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "studio/kit/imagebutton.h"
+#include "studio/kit/msgbox.h"
 #include "studio/kit/skin.h"
 #include "studio/projects/project.h"
 #include "studio/shell/header.h"
@@ -67,4 +68,11 @@ void StudioPageWidget::paintEvent(QPaintEvent *) {
     painter.setPen(title_colour);
     painter.drawText(QRect(0, 0, width(), 20), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
   }
+}
+
+bool StudioPageWidget::setProjectPicture(const QString &path) {
+  if (project_set_picture(path.toUtf8().constData())) return true;
+  studio_message_box(window(), QString("This picture cannot be read:\n%1").arg(path), QString(),
+                     MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }

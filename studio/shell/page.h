@@ -30,6 +30,8 @@ class StudioPageWidget : public QWidget {
   void paintEvent(QPaintEvent *) override;
   void showEvent(QShowEvent *event) override;
   ImageButton *addButton(ImageButton *button);
+  // The project's picture from this file; a file that cannot be read gets a box saying so. True when set.
+  bool setProjectPicture(const QString &path);
 
   HeaderBand *studio;
 

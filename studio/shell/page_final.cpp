@@ -30,11 +30,7 @@ bool PageFinal::take(const QString &path) {
 }
 
 bool PageFinal::setPicture(const QString &path) {
-  if (!project_set_picture(path.toUtf8().constData())) {
-    studio_message_box(window(), QString("This picture cannot be read:\n%1").arg(path), QString(),
-                       MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (!setProjectPicture(path)) return false;
   settings->pictureChanged();
   return true;
 }

@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "studio/completion/music.h"
-#include "studio/kit/msgbox.h"
 #include "studio/kit/opendialog.h"
 #include "studio/projects/project.h"
 #include "studio/settings/preview.h"
@@ -31,11 +30,7 @@ bool PagePicture::take(const QString &path) {
 }
 
 void PagePicture::setPicture(const QString &path) {
-  if (!project_set_picture(path.toUtf8().constData())) {
-    studio_message_box(window(), QString("This picture cannot be read:\n%1").arg(path), QString(),
-                       MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  if (!setProjectPicture(path)) return;
   preview_invalidate(this);
   note_small_picture(window(), path, PUZZLE_PICTURE_MIN_W, PUZZLE_PICTURE_MIN_H);
 }
