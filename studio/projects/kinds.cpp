@@ -13,7 +13,7 @@ static void keep_blank_inside(open_project &r) {
 
 // The resource numbers were chosen with the artwork. The Jigsaw's setup name ends in a blank that belongs
 // to it.
-const game_kind game_kinds[STUDIO_KIND_COUNT] = {
+static const game_kind kind_rows[] = {
     {"Jigsaw Puzzle", "jp.cab", "Orv Jigsaw Puzzle ", CMD_KIND_JIGSAW, {2, 0, 159, 173}, 160, 130, DIALOG_JIGSAW_SETTINGS, {PAGE_PICTURE},
      false, false,
      {{&JIGSAW_DIFFICULTY, &open_project::jigsaw_difficulty},
@@ -30,6 +30,9 @@ const game_kind game_kinds[STUDIO_KIND_COUNT] = {
     {"Pair Match", "memory.cab", "Orv Pair Match", CMD_KIND_PAIR_MATCH, {326, 318, 159, 190}, 162, 131, 0, {PAGE_MEM, PAGE_MEMTAIL},
      true, true, {}, nullptr},
 };
+
+static_assert(sizeof kind_rows / sizeof kind_rows[0] == STUDIO_KIND_COUNT, "one row per game kind");
+const game_kind (&game_kinds)[STUDIO_KIND_COUNT] = kind_rows;
 
 const game_kind *game_kind_of(int kind) {
   return kind >= 0 && kind < STUDIO_KIND_COUNT ? &game_kinds[kind] : nullptr;

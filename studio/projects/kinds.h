@@ -73,7 +73,7 @@ struct game_kind {
   void (*keep_consistent)(open_project &r);
 };
 
-extern const game_kind game_kinds[STUDIO_KIND_COUNT];
+extern const game_kind (&game_kinds)[STUDIO_KIND_COUNT];   // the rows, in kind order
 
 const game_kind *game_kind_of(int kind);        // null for KIND_NONE and numbers out of range
 int game_kind_number(int kind);                 // kind itself when it is one, else KIND_NONE

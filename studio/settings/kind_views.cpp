@@ -20,10 +20,12 @@ static void draw_tiles(QPainter &painter, const QRect &place, bool show_blank) {
                      project.blank_row);
 }
 
-const kind_view kind_views[STUDIO_KIND_COUNT] = {
+static const kind_view kind_views[] = {
     {open_dialog<JigsawSettingsDialog>, draw_jigsaw},
     {open_dialog<TileGridDialog>, draw_tiles},
     {nullptr, nullptr},
 };
+
+static_assert(sizeof kind_views / sizeof kind_views[0] == STUDIO_KIND_COUNT, "one row per game kind");
 
 const kind_view *kind_view_of(int kind) { return game_kind_of(kind) ? &kind_views[kind] : nullptr; }

@@ -18,5 +18,5 @@ struct kind_view {
   void (*draw_preview)(QPainter &painter, const QRect &place, bool show_blank);
 };
 
-extern const kind_view kind_views[STUDIO_KIND_COUNT];
-const kind_view *kind_view_of(int kind);   // null for KIND_NONE and numbers out of range
+// The kind's row; null for KIND_NONE and numbers out of range.
+const kind_view *kind_view_of(int kind);
