@@ -85,10 +85,11 @@ FlowMove flow_back(int page, int kind) {
     case PAGE_PROJECTS: return {FLOW_CLEAR_HOME, PAGE_SELECT};
     case PAGE_PICTURE:
     case PAGE_MEM: return {FLOW_ASK_HOME, PAGE_SELECT};
-    case PAGE_FINAL: return along_route(kind, page, -1);
+    // Inside a kind's route, one page back along it.
+    case PAGE_FINAL:
+    case PAGE_MEMTAIL:
+    case PAGE_SCRAMBLE: return along_route(kind, page, -1);
     case PAGE_EXPORT: return show(PAGE_FINAL);
-    case PAGE_MEMTAIL: return show(PAGE_MEM);
-    case PAGE_SCRAMBLE: return show(PAGE_PICTURE);
     case PAGE_END: return show(PAGE_EXPORT);
     default: return stay;
   }
@@ -104,9 +105,9 @@ FlowMove flow_next(int page, int kind, bool has_picture) {
       if (game_kind_completion_picture(kind) && !has_picture) return {FLOW_NEED_PICTURE, page};
       return show(PAGE_EXPORT);
     case PAGE_EXPORT: return show(PAGE_END);
-    case PAGE_MEM: return show(PAGE_MEMTAIL);
+    case PAGE_MEM:
     case PAGE_MEMTAIL:
-    case PAGE_SCRAMBLE: return show(PAGE_FINAL);
+    case PAGE_SCRAMBLE: return along_route(kind, page, 1);
     default: return stay;
   }
 }
