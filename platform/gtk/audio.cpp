@@ -243,7 +243,10 @@ static void mixer_loop(void) {
     pa_simple *stream = A.stream;
     hold.unlock();
     int failure = 0;
-    if (!stream || A.pa_write(stream, out, sizeof out, &failure) < 0) {
+    if (stream && A.pa_write(stream, out, sizeof out, &failure) >= 0) {
+      // The server keeps the pace; a later silent stretch paces itself from now, not from the start.
+      clock_gettime(CLOCK_MONOTONIC, &next);
+    } else {
       // Silent: keep the pace of the music all the same.
       next.tv_nsec += chunk_ns;
       if (next.tv_nsec >= 1000000000L)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gtk/gtkstate.h"
+#include "platform/window.h"
 
 // A modal run: its answer, and the loop that waits for it.
 struct modal_run {
@@ -213,8 +214,4 @@ void dialogs_destroy(void *dialog) {
     gtk_widget_destroy(static_cast<GtkWidget *>(dialog));
 }
 
-void dialogs_pump(void) {
-  GMainContext *context = g_main_context_default();
-  while (g_main_context_pending(context))
-    g_main_context_iteration(context, FALSE);
-}
+void dialogs_pump(void) { win_dispatch_pending(); }

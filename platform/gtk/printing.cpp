@@ -177,7 +177,8 @@ static int run_dialog(void *owner, printing_job *job, char *saved_path, int size
     GtkPrintSettings *settings = gtk_print_operation_get_print_settings(operation);
     const char *uri = settings ? gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI) : nullptr;
     const char *printer = settings ? gtk_print_settings_get_printer(settings) : nullptr;
-    if (uri && printer && !strcmp(printer, "Print to File")) {
+    // The file printer's name is translated with the toolkit's own texts.
+    if (uri && printer && (!strcmp(printer, "Print to File") || !strcmp(printer, g_dgettext("gtk30", "Print to File")))) {
       char *path = g_filename_from_uri(uri, nullptr, nullptr);
       if (path && saved_path && size > 0)
         g_strlcpy(saved_path, path, (gsize)size);

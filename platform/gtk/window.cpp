@@ -543,14 +543,16 @@ static gboolean end_signal(gpointer) {
 int win_init(int argc, char **argv) {
   gtkstate_open_display(argc > 0 ? &argc : nullptr, argc > 0 ? &argv : nullptr);
   W.quit_posted = 0;
-  static int signals_watched;
+  static int signals_watched, screen_watched;
   if (!signals_watched) {
     signals_watched = 1;
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT})
       g_unix_signal_add(signal_number, end_signal, nullptr);
   }
-  if (W.display)
+  if (W.display && !screen_watched) {   // once: a later win_init must not add a second watch
+    screen_watched = 1;
     g_signal_connect(gdk_screen_get_default(), "size-changed", G_CALLBACK(screen_changed), nullptr);
+  }
   return 1;
 }
 
@@ -707,6 +709,10 @@ int win_frame_create(const win_frame_desc *desc) {
     W.frame = nullptr;
     W.skin_area = nullptr;
     W.frame_alive = 0;
+    if (W.icon) {
+      g_object_unref(W.icon);
+      W.icon = nullptr;
+    }
     return 0;
   }
   if (W.frame)
