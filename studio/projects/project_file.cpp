@@ -227,12 +227,20 @@ static int write_preview(const open_project &r, const std::string &path) {
   return ok;
 }
 
+// A file of the work folder into the staging folder. One the work folder does not hold is left out, as
+// the format allows; one that is there and cannot be copied (a full disk) fails the save, which would
+// otherwise put a folder without it in place of the saved one that has it.
+static int copy_present(const std::string &from, const std::string &to) {
+  std::error_code e;
+  return !fs::exists(from, e) || store_copy(from, to);
+}
+
 static int copy_named(const std::string &staging, const char *name) {
-  return !name[0] || store_copy(work_file(name), join(staging, name));
+  return !name[0] || copy_present(work_file(name), join(staging, name));
 }
 
 // Every file of the save goes into the staging folder; a step that fails stops the save (the project
-// folder keeps its previous content). Single copies that fail are left out, as the format allows.
+// folder keeps its previous content).
 static int write_staging(const open_project &r, const std::string &staging) {
   const std::string ini = project_file_text(r);
   if (!store_write_all(join(staging, PROJECT_FILE), ini.data(), (long)ini.size()) || !store_step()) return 0;
@@ -245,23 +253,18 @@ static int write_staging(const open_project &r, const std::string &staging) {
                        (long)sizeof PROJECT_DESCRIPTOR_TEXT - 1) ||
       !store_step())
     return 0;
-  copy_named(staging, r.picture);
-  copy_named(staging, r.background_music);
-  copy_named(staging, r.completion_music);
-  if (!store_step()) return 0;
+  if (!copy_named(staging, r.picture) || !copy_named(staging, r.background_music) ||
+      !copy_named(staging, r.completion_music) || !store_step())
+    return 0;
   if (r.completion_text && *r.completion_text &&
       !store_write_all(join(staging, PROJECT_COMPLETION_TEXT_FILE), r.completion_text,
                        (long)std::strlen(r.completion_text)))
     return 0;
-  copy_named(staging, r.card_back);
-  if (!store_step()) return 0;
+  if (!copy_named(staging, r.card_back) || !store_step()) return 0;
   for (int i = 0; i < PROJECT_SLOTS; i++) {
     char name[32];
     std::snprintf(name, sizeof name, PROJECT_CARD_FILE_FMT, i);
-    std::string from = work_file(name);
-    std::error_code e;
-    if (fs::exists(from, e)) store_copy(from, join(staging, name));
-    if (!store_step()) return 0;
+    if (!copy_present(work_file(name), join(staging, name)) || !store_step()) return 0;
   }
   return 1;
 }

@@ -756,6 +756,19 @@ TEST_F(AtomicSave, AFailureAfterAnyStepKeepsThePreviousProject) {
   EXPECT_EQ(read_file(projects() / "game_0" / "@Title.txt"), "B");
 }
 
+// A picture the work folder holds but that cannot be copied (here a folder in its place) fails the save:
+// the saved project keeps its picture instead of being replaced by one without it.
+TEST_F(AtomicSave, AFileThatCannotBeCopiedFailsTheSave) {
+  char work[4096];
+  project_work_path(project.picture, work, (int)sizeof work);
+  fs::remove(work);
+  fs::create_directory(work);
+  EXPECT_EQ(project_save_into("game_0"), 0);
+  EXPECT_EQ(project_last_save_ok(), 0);
+  EXPECT_EQ(snapshot(projects() / "game_0"), saved_a);
+  expect_whole("after the failed copy");
+}
+
 TEST_F(AtomicSave, AKilledSaveLeavesOneWholeProject) {
   // Children save B over A again and again and are killed at spread-out moments.
   int interrupted = 0;   // rounds killed in the middle of a save (a staging folder was left)
