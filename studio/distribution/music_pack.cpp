@@ -15,7 +15,9 @@
 #include "platform/files.h"
 #include "platform/tempfile.h"
 
-enum { RENDER_RATE = 44100, RENDER_BLOCK = 1024 };
+// A piece renders for 20 minutes at the most: a file whose tempo or last event lies absurdly far away
+// would otherwise render for hours into a vast file (the game repeats background music anyway).
+enum { RENDER_RATE = 44100, RENDER_BLOCK = 1024, RENDER_MAX_SECONDS = 20 * 60 };
 static const float MUSIC_QUALITY = 0.0f;   // about 64 kbit/s for stereo: three minutes in about 1.4 MB
 static const char TEMP_PREFIX[] = "ogg";
 
@@ -136,7 +138,10 @@ bool music_render_midi(const char *midi_path, const char *ogg_path, const char *
   if (ok) ok = writer_open(&writer, ogg_path, 2, RENDER_RATE);
   if (ok) {
     std::vector<float> left(RENDER_BLOCK), right(RENDER_BLOCK);
-    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+    long rendered = 0;
+    const long most = (long)RENDER_MAX_SECONDS * RENDER_RATE;
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && rendered < most) {
+      rendered += RENDER_BLOCK;
       if (fluid_synth_write_float(synth, RENDER_BLOCK, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK) {
         ok = false;
         break;
