@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/gtk/gtkstate.h"
+#include "platform/surface_rows.h"
 
 constexpr int PDF_DPI = 300;   // the resolution the page is laid out at in a PDF of our own
 
@@ -57,12 +58,8 @@ static cairo_surface_t *picture_surface(const printing_picture *picture) {
     return image;
   uint8_t *data = cairo_image_surface_get_data(image);
   int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < picture->height; y++) {
-    const uint8_t *src = picture->rows + (long)(picture->height - 1 - y) * picture->stride;
-    uint32_t *dst = reinterpret_cast<uint32_t *>(data + (long)y * stride);
-    for (int x = 0; x < picture->width; x++, src += 3)
-      dst[x] = 0xFF000000u | (uint32_t)src[2] << 16 | (uint32_t)src[1] << 8 | src[0];
-  }
+  surface_rows_to_xrgb(picture->rows, picture->stride, picture->height, data, stride, 0, 0, picture->width,
+                       picture->height);
   cairo_surface_mark_dirty(image);
   return image;
 }

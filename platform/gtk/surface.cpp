@@ -8,6 +8,7 @@
 
 #include "platform/bigmem.h"
 #include "platform/gtk/gtkstate.h"
+#include "platform/surface_rows.h"
 
 struct surface_font {
   PangoFontDescription *description;
@@ -85,12 +86,7 @@ static int copy_rect(const int32_t *ltrb, cairo_rectangle_int_t *out) {
   cairo_surface_flush(S.shown);
   uint8_t *shown = cairo_image_surface_get_data(S.shown);
   int stride = cairo_image_surface_get_stride(S.shown);
-  for (int y = top; y < bottom; y++) {
-    const uint8_t *src = S.pixels + (long)(S.height - 1 - y) * S.row_size + left * 3;
-    uint32_t *dst = reinterpret_cast<uint32_t *>(shown + (long)y * stride) + left;
-    for (int x = left; x < right; x++, src += 3)
-      *dst++ = 0xFF000000u | (uint32_t)src[2] << 16 | (uint32_t)src[1] << 8 | src[0];
-  }
+  surface_rows_to_xrgb(S.pixels, S.row_size, S.height, shown, stride, left, top, right, bottom);
   cairo_surface_mark_dirty_rectangle(S.shown, left, top, right - left, bottom - top);
   *out = {left, top, right - left, bottom - top};
   return 1;

@@ -16,6 +16,7 @@
 
 #include "platform/bigmem.h"
 #include "platform/qt/surface_view.h"
+#include "platform/surface_rows.h"
 
 struct surface_font {
   QFont font;
@@ -94,12 +95,9 @@ void surface_buffer_destroy(void) {
 static QRect copy_rect(const int32_t *ltrb) {
   QRect rect = QRect(QPoint(ltrb[0], ltrb[1]), QPoint(ltrb[2] - 1, ltrb[3] - 1))
                    .intersected(QRect(0, 0, buffer_width, buffer_height));
-  for (int y = rect.top(); y <= rect.bottom(); y++) {
-    const uint8_t *src = pixels + (long)(buffer_height - 1 - y) * buffer_row_size + rect.left() * 3;
-    QRgb *dst = reinterpret_cast<QRgb *>(shown.scanLine(y)) + rect.left();
-    for (int x = 0; x < rect.width(); x++, src += 3)
-      dst[x] = 0xFF000000u | (uint32_t)src[2] << 16 | (uint32_t)src[1] << 8 | src[0];
-  }
+  if (!rect.isEmpty())
+    surface_rows_to_xrgb(pixels, buffer_row_size, buffer_height, shown.bits(), shown.bytesPerLine(), rect.left(),
+                         rect.top(), rect.right() + 1, rect.bottom() + 1);
   return rect;
 }
 
