@@ -101,9 +101,13 @@ void surface_present(const int32_t *ltrb, int count, int one_by_one) {
     cairo_rectangle_int_t rect;
     if (!copy_rect(ltrb + 4 * i, &rect) || !S.view)
       continue;
+    if (!S.serving) {   // the usual case: the whole rectangle is owed
+      cairo_region_union_rectangle(S.owed, &rect);
+      gtk_widget_queue_draw_area(S.view, rect.x, rect.y, rect.width, rect.height);
+      continue;
+    }
     cairo_region_t *outside = cairo_region_create_rectangle(&rect);
-    if (S.serving)
-      cairo_region_subtract_rectangle(outside, &S.serving_area);   // the draw under way shows that part
+    cairo_region_subtract_rectangle(outside, &S.serving_area);   // the draw under way shows that part
     int parts = cairo_region_num_rectangles(outside);
     for (int j = 0; j < parts; j++) {
       cairo_rectangle_int_t part;
